@@ -1,0 +1,420 @@
+// vantorel-dxfgen: writes a large deterministic ASCII DXF drawing for the benchmark.
+//
+// The file looks like what CAD programs write for R2000 (group codes right-aligned
+// in three columns, handles, owners, layers, subclass markers, full-precision
+// reals), so that the converter reads it the way it reads real drawings. All
+// geometry stays inside 0..2000 x 0..1200 drawing units: at multiplier 4 the
+// picture is about 8000 x 4800 pixels, whatever the entity count.
+//
+// The random numbers come from our own generator and doubles are formed only
+// with IEEE arithmetic and printed with std::to_chars (shortest round trip), so
+// the same arguments give the same bytes on every platform and library.
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr double ExtentX = 2000.0; // drawing units
+constexpr double ExtentY = 1200.0; // drawing units
+constexpr double TwoPi = 6.283185307179586;
+constexpr std::uint64_t FirstHandle = 0x100;
+
+// xoshiro256** seeded through splitmix64: a fixed algorithm, unlike std::
+// distributions, whose output differs between standard libraries.
+class Random {
+public:
+    explicit Random(std::uint64_t seed)
+    {
+        for (auto &word : state_) {
+            seed += 0x9E3779B97F4A7C15ull;
+            std::uint64_t z = seed;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            word = z ^ (z >> 31);
+        }
+    }
+
+    std::uint64_t next()
+    {
+        const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
+        const std::uint64_t t = state_[1] << 17;
+        state_[2] ^= state_[0];
+        state_[3] ^= state_[1];
+        state_[1] ^= state_[2];
+        state_[0] ^= state_[3];
+        state_[2] ^= t;
+        state_[3] = rotl(state_[3], 45);
+        return result;
+    }
+
+    // A double in [lo, hi).
+    double uniform(double lo, double hi)
+    {
+        const double unit = static_cast<double>(next() >> 11) * 0x1.0p-53;
+        return lo + (hi - lo) * unit;
+    }
+
+    // An integer in [0, n); the modulo bias is irrelevant at these sizes.
+    unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
+
+    // True with the given chance in per cent.
+    bool percent(unsigned chance) { return below(100) < chance; }
+
+private:
+    static std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+    std::uint64_t state_[4];
+};
+
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+
+// Buffers the group code / value lines and writes them in large blocks.
+class DxfWriter {
+public:
+    explicit DxfWriter(std::FILE *file) : file_(file) { buffer_.reserve(BlockSize + 4096); }
+
+    // Writes a group code right-aligned in three columns, as CAD programs do.
+    void code(int groupCode)
+    {
+        char text[16];
+        const auto end = std::to_chars(text, text + sizeof text, groupCode).ptr;
+        const auto length = static_cast<std::size_t>(end - text);
+        if (length < 3)
+            buffer_.append(3 - length, ' ');
+        line(std::string_view(text, length));
+    }
+
+    void text(int groupCode, std::string_view value)
+    {
+        code(groupCode);
+        line(value);
+    }
+
+    // Writes a real as the shortest text that reads back to the same double,
+    // always with a decimal point ("0.0", "1200.0").
+    void real(int groupCode, double value)
+    {
+        code(groupCode);
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr;
+        std::string_view digits(text, static_cast<std::size_t>(end - text));
+        buffer_.append(digits);
+        if (digits.find('.') == std::string_view::npos)
+            buffer_.append(".0");
+        buffer_.push_back('\n');
+        flushIfFull();
+    }
+
+    // Writes a 16- or 32-bit integer right-aligned in the given width (6 for
+    // flags and colours, 9 for counts), as CAD programs do.
+    void integer(int groupCode, long long value, std::size_t width)
+    {
+        code(groupCode);
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        const auto length = static_cast<std::size_t>(end - text);
+        if (length < width)
+            buffer_.append(width - length, ' ');
+        line(std::string_view(text, length));
+    }
+
+    // Writes a handle in upper-case hexadecimal.
+    void handle(int groupCode, std::uint64_t value)
+    {
+        code(groupCode);
+        char text[32];
+        auto end = std::to_chars(text, text + sizeof text, value, 16).ptr;
+        for (char *c = text; c != end; ++c)
+            if (*c >= 'a' && *c <= 'f')
+                *c = static_cast<char>(*c - 'a' + 'A');
+        line(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
+
+    void point3(int xCode, double x, double y, double z)
+    {
+        real(xCode, x);
+        real(xCode + 10, y);
+        real(xCode + 20, z);
+    }
+
+    // Writes what is still buffered; false when the file could not be written.
+    bool finish()
+    {
+        writeBlock();
+        return ok_;
+    }
+
+private:
+    static constexpr std::size_t BlockSize = 1 << 20;
+
+    void line(std::string_view value)
+    {
+        buffer_.append(value);
+        buffer_.push_back('\n');
+        flushIfFull();
+    }
+
+    void flushIfFull()
+    {
+        if (buffer_.size() >= BlockSize)
+            writeBlock();
+    }
+
+    void writeBlock()
+    {
+        if (!buffer_.empty() && std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+            ok_ = false;
+        buffer_.clear();
+    }
+
+    std::FILE *file_;
+    std::string buffer_;
+    bool ok_ = true;
+};
+
+// Writes the drawing's entities, each with the header that every entity carries.
+class DrawingGenerator {
+public:
+    DrawingGenerator(DxfWriter &out, std::uint64_t seed) : out_(out), random_(seed) {}
+
+    void writeHeader(long long entities)
+    {
+        out_.text(0, "SECTION");
+        out_.text(2, "HEADER");
+        out_.text(9, "$ACADVER");
+        out_.text(1, "AC1015");
+        out_.text(9, "$INSBASE");
+        out_.point3(10, 0.0, 0.0, 0.0);
+        out_.text(9, "$EXTMIN");
+        out_.point3(10, 0.0, 0.0, 0.0);
+        out_.text(9, "$EXTMAX");
+        out_.point3(10, ExtentX, ExtentY, 0.0);
+        out_.text(9, "$HANDSEED");
+        out_.handle(5, FirstHandle + static_cast<std::uint64_t>(entities));
+        out_.text(0, "ENDSEC");
+        out_.text(0, "SECTION");
+        out_.text(2, "ENTITIES");
+    }
+
+    void writeFooter()
+    {
+        out_.text(0, "ENDSEC");
+        out_.text(0, "EOF");
+    }
+
+    // Writes one entity of a kind drawn by weight: lines dominate, as in real
+    // drawings, and the mix averages about 170 bytes an entity.
+    void writeEntity()
+    {
+        const unsigned pick = random_.below(100);
+        if (pick < 46)
+            writeLine();
+        else if (pick < 58)
+            writeLwPolyline();
+        else if (pick < 72)
+            writeArc();
+        else if (pick < 88)
+            writeCircle();
+        else if (pick < 96)
+            writePoint();
+        else
+            writeEllipse();
+    }
+
+private:
+    void beginEntity(std::string_view type, std::string_view subclass)
+    {
+        static constexpr std::string_view Layers[] = {"0", "WALLS", "DOORS", "FURNITURE", "A-ANNO-DIMS",
+                                                      "E-LITE", "M-HVAC", "DEFPOINTS"};
+        out_.text(0, type);
+        out_.handle(5, handle_++);
+        out_.text(330, "1F");
+        out_.text(100, "AcDbEntity");
+        out_.text(8, Layers[random_.below(std::size(Layers))]);
+        if (random_.percent(8))
+            out_.integer(62, 1 + random_.below(255), 6);
+        if (random_.percent(3))
+            out_.text(6, "DASHED");
+        out_.text(100, subclass);
+    }
+
+    // A coordinate in [lo, hi], snapped to half units now and then as drawn with a grid.
+    double coordinate(double lo, double hi)
+    {
+        const double value = random_.uniform(lo, hi);
+        if (!random_.percent(30))
+            return value;
+        const double snapped = std::round(value * 2.0) / 2.0;
+        return snapped >= lo && snapped <= hi ? snapped : value;
+    }
+
+    double elevation() { return random_.percent(3) ? std::round(random_.uniform(0.0, 40.0)) : 0.0; }
+
+    void maybeExtrusion()
+    {
+        if (random_.percent(5))
+            out_.point3(210, 0.0, 0.0, 1.0);
+    }
+
+    void writePoint()
+    {
+        beginEntity("POINT", "AcDbPoint");
+        out_.point3(10, coordinate(0.0, ExtentX), coordinate(0.0, ExtentY), elevation());
+        maybeExtrusion();
+    }
+
+    void writeLine()
+    {
+        beginEntity("LINE", "AcDbLine");
+        if (random_.percent(2))
+            out_.real(39, 1.0);
+        const double x = coordinate(0.0, ExtentX);
+        const double y = coordinate(0.0, ExtentY);
+        const double z = elevation();
+        out_.point3(10, x, y, z);
+        out_.point3(11, clamp(x + coordinate(-60.0, 60.0), ExtentX), clamp(y + coordinate(-60.0, 60.0), ExtentY), z);
+        maybeExtrusion();
+    }
+
+    // Vertices wander within 80 units of a centre kept 150 units inside the box;
+    // bulges stay below 0.6, so no arc, the closing one included, leaves the box.
+    void writeLwPolyline()
+    {
+        beginEntity("LWPOLYLINE", "AcDbPolyline");
+        const unsigned vertices = 2 + random_.below(4);
+        const bool closed = random_.percent(50);
+        out_.integer(90, vertices, 9);
+        out_.integer(70, closed ? 1 : 0, 6);
+        out_.real(43, random_.percent(10) ? 0.5 : 0.0);
+        if (random_.percent(3))
+            out_.real(38, elevation());
+        const double cx = random_.uniform(150.0, ExtentX - 150.0);
+        const double cy = random_.uniform(150.0, ExtentY - 150.0);
+        for (unsigned i = 0; i < vertices; ++i) {
+            out_.real(10, coordinate(cx - 80.0, cx + 80.0));
+            out_.real(20, coordinate(cy - 80.0, cy + 80.0));
+            if (random_.percent(20))
+                out_.real(42, random_.uniform(-0.6, 0.6));
+        }
+        maybeExtrusion();
+    }
+
+    void writeCircleBody(double maxRadius)
+    {
+        const double r = random_.uniform(0.5, maxRadius);
+        out_.point3(10, coordinate(r, ExtentX - r), coordinate(r, ExtentY - r), elevation());
+        out_.real(40, r);
+        maybeExtrusion();
+    }
+
+    void writeCircle()
+    {
+        beginEntity("CIRCLE", "AcDbCircle");
+        writeCircleBody(40.0);
+    }
+
+    void writeArc()
+    {
+        beginEntity("ARC", "AcDbCircle");
+        writeCircleBody(60.0);
+        out_.text(100, "AcDbArc");
+        out_.real(50, random_.uniform(0.0, 360.0));
+        out_.real(51, random_.uniform(0.0, 360.0));
+    }
+
+    // The major axis is at most 40 units on a side, so the centre plus the
+    // major radius (what the converter measures) stays inside the box.
+    void writeEllipse()
+    {
+        beginEntity("ELLIPSE", "AcDbEllipse");
+        constexpr double Axis = 40.0;
+        constexpr double Reach = Axis * 1.415;
+        out_.point3(10, coordinate(Reach, ExtentX - Reach), coordinate(Reach, ExtentY - Reach), 0.0);
+        out_.point3(11, random_.uniform(-Axis, Axis), random_.uniform(-Axis, Axis), 0.0);
+        out_.point3(210, 0.0, 0.0, 1.0);
+        out_.real(40, random_.uniform(0.1, 1.0));
+        const bool partial = random_.percent(30);
+        out_.real(41, partial ? random_.uniform(0.0, TwoPi) : 0.0);
+        out_.real(42, partial ? random_.uniform(0.0, TwoPi) : TwoPi);
+    }
+
+    static double clamp(double value, double limit) { return value < 0.0 ? 0.0 : (value > limit ? limit : value); }
+
+    DxfWriter &out_;
+    Random random_;
+    std::uint64_t handle_ = FirstHandle;
+};
+
+int usage(int status)
+{
+    std::fputs("usage: vantorel-dxfgen [--entities N] [--seed S] OUTPUT.dxf\n"
+               "Writes a deterministic DXF drawing of N entities (default 1000000) for the benchmark.\n",
+               status == 0 ? stdout : stderr);
+    return status;
+}
+
+// Reads a whole non-negative decimal number; false on anything else.
+bool parseCount(const char *text, unsigned long long &value)
+{
+    const char *end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    return ec == std::errc() && ptr == end && ptr != text;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    unsigned long long entities = 1000000;
+    unsigned long long seed = 1;
+    const char *output = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            return usage(0);
+        if ((arg == "--entities" || arg == "--seed") && i + 1 < argc) {
+            if (!parseCount(argv[++i], arg == "--entities" ? entities : seed)) {
+                std::fprintf(stderr, "vantorel-dxfgen: %s needs a whole number, not '%s'\n", argv[i - 1], argv[i]);
+                return 2;
+            }
+        } else if (!arg.empty() && arg[0] == '-') {
+            return usage(2);
+        } else if (output == nullptr) {
+            output = argv[i];
+        } else {
+            return usage(2);
+        }
+    }
+    if (output == nullptr)
+        return usage(2);
+
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(output, "wb"));
+    if (!file) {
+        std::fprintf(stderr, "vantorel-dxfgen: %s: %s\n", output, std::strerror(errno));
+        return 1;
+    }
+    DxfWriter out(file.get());
+    DrawingGenerator drawing(out, seed);
+    drawing.writeHeader(static_cast<long long>(entities));
+    for (unsigned long long i = 0; i < entities; ++i)
+        drawing.writeEntity();
+    drawing.writeFooter();
+    const bool written = out.finish();
+    if (!written || std::fclose(file.release()) != 0) {
+        std::fprintf(stderr, "vantorel-dxfgen: %s: could not write the file\n", output);
+        return 1;
+    }
+    return 0;
+}
