@@ -1,0 +1,43 @@
+#include "canvas.h"
+
+#include "conversion_error.h"
+#include "numbers.h"
+
+#include <algorithm>
+#include <cmath>
+
+Canvas::~Canvas() = default;
+
+int TwipsToPixels(double twips)
+{
+    const double px = RoundHalfEven(twips / TwipsPerPixel);
+    return px < 1 ? 1 : int(std::min(px, MaxCanvasSide));
+}
+
+void CheckCanvasSize(double widthTwips, double heightTwips)
+{
+    const double w = widthTwips / TwipsPerPixel;
+    const double h = heightTwips / TwipsPerPixel;
+    if (!(w >= 1 && h >= 1))
+        throw ConversionError(ConversionError::Kind::TooLarge,
+                              QStringLiteral("the picture would be %1 x %2 pixels, which is no picture; "
+                                             "check the margin and the multiplier")
+                                  .arg(w, 0, 'f', 1)
+                                  .arg(h, 0, 'f', 1));
+    if (!(w <= MaxCanvasSide && h <= MaxCanvasSide && RoundHalfEven(w) * RoundHalfEven(h) <= MaxCanvasPixels))
+        throw ConversionError(ConversionError::Kind::TooLarge,
+                              QStringLiteral("the picture would be %1 x %2 pixels, larger than the %3 x %3 "
+                                             "pixels (%4 million in all) that can be made; try a smaller "
+                                             "multiplier or margin")
+                                  .arg(RoundHalfEven(w), 0, 'g', 10)
+                                  .arg(RoundHalfEven(h), 0, 'g', 10)
+                                  .arg(MaxCanvasSide, 0, 'f', 0)
+                                  .arg(MaxCanvasPixels / 1e6, 0, 'f', 0));
+}
+
+void CheckDrawWidth(double pixels)
+{
+    if (!(pixels >= 1 && pixels <= 32767))
+        throw ConversionError(ConversionError::Kind::InvalidSetting,
+                              QStringLiteral("the draw width %1 is out of range: it must be 1 to 32767").arg(pixels));
+}

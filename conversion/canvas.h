@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QtGlobal>
+
+// A 24-bit colour written 0x00BBGGRR: red in the low byte, blue in the high one.
+using Rgb = quint32;
+
+/// The twips in one pixel; positions and sizes on the canvas are in twips (1/1440 inch).
+inline constexpr double TwipsPerPixel = 15.0;
+
+/// The canvas's design size, which is also the viewport's size, in twips.
+inline constexpr float ViewportWidth = 10410.0f;
+inline constexpr float ViewportHeight = 6525.0f;
+
+/// The largest picture a conversion may make, in pixels.
+inline constexpr double MaxCanvasSide = 30000.0;
+inline constexpr double MaxCanvasPixels = 400.0e6;
+
+// The raster surface a drawing is drawn on. Coordinates are twips in single
+// precision, origin at the top-left corner, y growing downward. Drawing
+// outside the surface is clipped and never fails. All drawing uses the
+// current foreground colour and draw width.
+class Canvas
+{
+public:
+    virtual ~Canvas();
+
+    /// Fills the whole surface with the background colour.
+    virtual void clear() = 0;
+    /// Sets the background colour and fills the whole surface with it.
+    virtual void setBackColor(Rgb color) = 0;
+    /// Sets the colour of later drawing.
+    virtual void setForeColor(Rgb color) = 0;
+    /// Sets the pen width in pixels; throws ConversionError(InvalidSetting) below 1 or above 32767.
+    virtual void setDrawWidth(int pixels) = 0;
+
+    /// The surface's size in twips, as the canvas holds it.
+    virtual float width() const = 0;
+    virtual float height() const = 0;
+    /// Resizes the surface (twips); gained area shows the background colour.
+    /// Throws ConversionError(TooLarge) beyond the canvas limit, before allocating.
+    virtual void setWidth(float twips) = 0;
+    virtual void setHeight(float twips) = 0;
+
+    /// A dot centred on (x, y): one pixel at draw width 1, else a round dot of draw-width diameter.
+    virtual void plotPoint(float x, float y) = 0;
+    /// A straight segment from (x1, y1) to (x2, y2).
+    virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
+    /// The outline of the circle with centre (x, y) and radius r.
+    virtual void drawCircle(float x, float y, float r) = 0;
+    /// The part of that circle running counter-clockwise on screen from `start` to `end`
+    /// (radians, 0 pointing right, pi/2 up); an end below the start passes through 0.
+    virtual void drawArc(float x, float y, float r, float start, float end) = 0;
+
+    /// A picture of the whole surface, width() / 15 by height() / 15 pixels.
+    virtual QImage image() const = 0;
+};
+
+/// Pixels for a length in twips, as the raster canvas rounds it (halves to even, at least 1).
+int TwipsToPixels(double twips);
+
+/// Throws ConversionError(InvalidSetting) for a draw width below 1 or above 32767 pixels.
+void CheckDrawWidth(double pixels);
+
+/// Throws ConversionError(TooLarge) when a canvas of width x height twips exceeds the canvas limit
+/// or is not a positive, finite size.
+void CheckCanvasSize(double widthTwips, double heightTwips);

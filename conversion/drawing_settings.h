@@ -1,0 +1,16 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QString>
+
+// The five settings a conversion reads, as their controls hold them: the
+// texts are converted (and may fail) only when the conversion uses them.
+struct DrawingSettings
+{
+    QString multiplier = QStringLiteral("17.8"); // pixels per drawing unit
+    QString drawWidth = QStringLiteral("1");     // pixels
+    QString margin = QStringLiteral("0");        // per cent of the canvas size before sizing
+    Rgb lineColor = 0xFFFFFF;                    // 0x00BBGGRR
+    Rgb backColor = 0x000000;                    // 0x00BBGGRR
+};

@@ -1,0 +1,153 @@
+#include "dxf_reader.h"
+
+#include "conversion_error.h"
+#include "numbers.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace {
+constexpr std::size_t BlockSize = 1 << 20;
+// A value and its line end always fit within this much of what is buffered.
+constexpr std::size_t Lookahead = 1 << 16;
+constexpr std::size_t Capacity = BlockSize + Lookahead;
+
+constexpr char BinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+} // namespace
+
+DxfReader::DxfReader(const QString &path) : m_path(path), m_file(path), m_buffer(new char[Capacity])
+{
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot open the file: %1").arg(m_file.errorString()));
+    refill();
+    const std::size_t sentinel = sizeof(BinarySentinel) - 1;
+    if (m_end >= sentinel && std::memcmp(m_buffer.get(), BinarySentinel, sentinel) == 0)
+        fail(ConversionError::Kind::BadFile,
+             QStringLiteral("this is a binary DXF file; save the drawing as an ASCII DXF file and open that"));
+}
+
+DxfReader::~DxfReader() = default;
+
+void DxfReader::fail(ConversionError::Kind kind, const QString &cause) const
+{
+    ConversionError error(kind, cause);
+    error.setPlace(m_path, m_valueLine);
+    throw error;
+}
+
+void DxfReader::refill()
+{
+    char *buf = m_buffer.get();
+    if (m_pos > 0) {
+        std::memmove(buf, buf + m_pos, m_end - m_pos);
+        m_end -= m_pos;
+        m_pos = 0;
+    }
+    while (!m_eof && m_end < Capacity) {
+        const qint64 n = m_file.read(buf + m_end, qint64(Capacity - m_end));
+        if (n < 0)
+            fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file: %1").arg(m_file.errorString()));
+        if (n == 0)
+            m_eof = true;
+        m_end += std::size_t(n);
+    }
+}
+
+std::string_view DxfReader::next()
+{
+    const char *buf = m_buffer.get();
+    for (;;) {
+        if (!m_eof && m_end - m_pos < Lookahead) {
+            refill();
+            buf = m_buffer.get();
+        }
+        if (m_pos == m_end) {
+            // Reported at the last line that held a value.
+            fail(ConversionError::Kind::EndOfFile, QStringLiteral("unexpected end of file"));
+        }
+        if (!isBlank(buf[m_pos]))
+            break;
+        ++m_pos;
+    }
+    m_valueLine = m_line;
+
+    std::size_t begin = m_pos, stop = m_pos;
+    const bool quoted = buf[m_pos] == '"';
+    if (quoted)
+        ++begin;
+    std::size_t i = begin;
+    // The end of the value's text: a closing quote, or a comma or a line end.
+    while (i < m_end) {
+        const char c = buf[i];
+        if (c == '\n' || c == '\r' || c == '\0' || (quoted ? c == '"' : c == ','))
+            break;
+        ++i;
+    }
+    stop = i;
+    if (quoted && i < m_end && buf[i] == '"')
+        while (i < m_end && buf[i] != ',' && buf[i] != '\n' && buf[i] != '\r' && buf[i] != '\0')
+            ++i;
+    if (i == m_end && !m_eof)
+        fail(ConversionError::Kind::BadFile, QStringLiteral("the line is longer than %1 characters").arg(Lookahead));
+    if (i < m_end && buf[i] == '\0')
+        fail(ConversionError::Kind::BadFile, QStringLiteral("this is not a text DXF file (it holds binary data)"));
+
+    // Take the delimiter.
+    if (i < m_end) {
+        if (buf[i] == '\r') {
+            ++m_line;
+            ++i;
+            if (i < m_end && buf[i] == '\n')
+                ++i;
+        } else {
+            if (buf[i] == '\n')
+                ++m_line;
+            ++i;
+        }
+    }
+    m_pos = i;
+
+    if (!quoted)
+        while (stop > begin && isBlank(buf[stop - 1]))
+            --stop;
+    return std::string_view(buf + begin, stop - begin);
+}
+
+DxfValue DxfReader::ReadValue()
+{
+    const std::string_view text = next();
+    if (text.empty())
+        return {};
+    double number = 0;
+    if (ParseDxfNumber(text, number))
+        return DxfValue::fromNumber(number);
+    return DxfValue::fromText(text);
+}
+
+qint32 DxfReader::ReadInteger()
+{
+    const DxfValue value = ReadValue();
+    if (value.kind() != DxfValue::Kind::Number)
+        return 0;
+    try {
+        return WholeNumber(value.number());
+    } catch (ConversionError &error) {
+        error.setPlace(m_path, m_valueLine);
+        throw;
+    }
+}
+
+int DxfReader::ReadGroupCode()
+{
+    const std::string_view text = next();
+    int code = 0;
+    const char *end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, code);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        fail(ConversionError::Kind::BadFile,
+             QStringLiteral("invalid group code \"%1\"")
+                 .arg(QString::fromUtf8(text.data(), qsizetype(std::min<std::size_t>(text.size(), 80)))));
+    return code;
+}

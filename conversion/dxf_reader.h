@@ -1,0 +1,60 @@
+#pragma once
+
+#include "conversion_error.h"
+#include "dxf_value.h"
+
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <string_view>
+
+// The only code that touches a DXF file. It cuts the file into values and
+// counts lines: blanks and tabs before a value are skipped; a value ends at a
+// comma or at a line end (CR LF, a lone LF or a lone CR); a value that starts
+// with a double quote runs to the next double quote on its line, without the
+// quotes, and what follows it up to the comma or line end is dropped. Blanks at
+// the end of an unquoted value are not part of it. The file is read in blocks;
+// nothing of it is kept beyond the block being cut.
+class DxfReader
+{
+public:
+    /// Opens `path` for reading. Throws ConversionError(OpenFailed) when it cannot be
+    /// opened, ConversionError(BadFile) for a binary DXF.
+    explicit DxfReader(const QString &path);
+    ~DxfReader();
+    DxfReader(const DxfReader &) = delete;
+    DxfReader &operator=(const DxfReader &) = delete;
+
+    /// The next value's text; valid until the next read. Throws ConversionError(EndOfFile)
+    /// when the file has no value left, ConversionError(BadFile) for a NUL byte or a line over 64 KiB.
+    std::string_view next();
+
+    /// The next value as a number when its text spells a decimal number, empty when it is empty, else its text.
+    DxfValue ReadValue();
+
+    /// The next value as a signed 32-bit integer: a number rounded (halves to even), a text or an
+    /// empty value 0. Throws ConversionError(Overflow) for a number outside the 32-bit range.
+    qint32 ReadInteger();
+
+    /// The next value as a DXF group code, a whole number. Throws ConversionError(BadFile) otherwise.
+    int ReadGroupCode();
+
+    /// The 1-based line on which the last value taken starts; 0 before the first.
+    qint64 line() const { return m_valueLine; }
+
+    const QString &path() const { return m_path; }
+
+private:
+    void refill();
+    [[noreturn]] void fail(ConversionError::Kind kind, const QString &cause) const;
+
+    QString m_path;
+    QFile m_file;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_eof = false;
+    qint64 m_line = 1;      // the line that m_pos stands on
+    qint64 m_valueLine = 0; // the line of the last value taken
+};

@@ -1,0 +1,26 @@
+#include "dxf_value.h"
+
+#include "conversion_error.h"
+
+DxfValue DxfValue::fromNumber(double value)
+{
+    DxfValue v;
+    v.m_kind = Kind::Number;
+    v.m_number = value;
+    return v;
+}
+
+DxfValue DxfValue::fromText(std::string_view text)
+{
+    DxfValue v;
+    v.m_kind = Kind::Text;
+    v.m_text.assign(text);
+    return v;
+}
+
+void DxfValue::throwNotANumber() const
+{
+    throw ConversionError(ConversionError::Kind::TypeMismatch,
+                          QStringLiteral("type mismatch: expected a number, found \"%1\"")
+                              .arg(QString::fromUtf8(m_text.data(), qsizetype(std::min<std::size_t>(m_text.size(), 80)))));
+}

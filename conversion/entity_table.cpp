@@ -1,0 +1,23 @@
+#include "entity_handlers.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+// Tested in this order. A new entity kind is a new row and a new unit.
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 2> Handlers{{
+    {"AcDbPoint", DoPoint},
+    {"AcDbLine", DoLine},
+}};
+} // namespace
+
+EntityHandler FindHandler(std::string_view marker)
+{
+    // Every marker starts so; most values are numbers and leave at once.
+    if (marker.size() < 8 || marker.substr(0, 4) != "AcDb")
+        return nullptr;
+    for (const auto &[name, handler] : Handlers)
+        if (name == marker)
+            return handler;
+    return nullptr;
+}

@@ -1,0 +1,279 @@
+#include "raster_canvas.h"
+
+#include "conversion_error.h"
+
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+constexpr double Pi = 3.14159265358979323846;
+
+// A coordinate in twips as the centre of the pixel that holds it, so that a
+// point always lands on one whole pixel and lines run between pixel centres.
+double pixelCentre(double twips) { return std::floor(twips / TwipsPerPixel) + 0.5; }
+
+bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+// Liang-Barsky: clips the segment to the rectangle; false when nothing is left.
+bool clipSegment(QPointF &p, QPointF &q, const QRectF &r)
+{
+    double t0 = 0, t1 = 1;
+    const double dx = q.x() - p.x(), dy = q.y() - p.y();
+    const double pk[4] = {-dx, dx, -dy, dy};
+    const double qk[4] = {p.x() - r.left(), r.right() - p.x(), p.y() - r.top(), r.bottom() - p.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (pk[i] == 0) {
+            if (qk[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = qk[i] / pk[i];
+        if (pk[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    const QPointF a = p;
+    p = QPointF(a.x() + t0 * dx, a.y() + t0 * dy);
+    q = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
+    return true;
+}
+} // namespace
+
+QColor ToQColor(Rgb color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+RasterCanvas::RasterCanvas() = default;
+
+RasterCanvas::~RasterCanvas() { endPainting(); }
+
+void RasterCanvas::endPainting() const
+{
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+}
+
+QImage &RasterCanvas::surface() const
+{
+    const QSize size(TwipsToPixels(m_width), TwipsToPixels(m_height));
+    if (m_image.size() != size) {
+        endPainting();
+        QImage grown(size, QImage::Format_RGB32);
+        grown.fill(ToQColor(m_back));
+        if (!m_image.isNull()) {
+            const int w = std::min(size.width(), m_image.width());
+            const int h = std::min(size.height(), m_image.height());
+            const qsizetype bytes = qsizetype(w) * 4;
+            for (int y = 0; y < h; ++y)
+                std::copy_n(m_image.constScanLine(y), bytes, grown.scanLine(y));
+        }
+        m_image = QImage(); // free the old surface before the caller draws on the new one
+        m_image = std::move(grown);
+    }
+    return m_image;
+}
+
+QPainter &RasterCanvas::painter()
+{
+    if (!m_painter) {
+        QImage &image = surface();
+        m_painter = std::make_unique<QPainter>(&image);
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setCompositionMode(QPainter::CompositionMode_Source);
+        QPen pen(ToQColor(m_fore), m_drawWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        m_painter->setPen(pen);
+        m_painter->setBrush(Qt::NoBrush);
+    }
+    return *m_painter;
+}
+
+void RasterCanvas::clear()
+{
+    endPainting();
+    surface().fill(ToQColor(m_back));
+}
+
+void RasterCanvas::setBackColor(Rgb color)
+{
+    m_back = color & 0xFFFFFF;
+    clear();
+}
+
+void RasterCanvas::setForeColor(Rgb color)
+{
+    m_fore = color & 0xFFFFFF;
+    if (m_painter) {
+        QPen pen = m_painter->pen();
+        pen.setColor(ToQColor(m_fore));
+        m_painter->setPen(pen);
+    }
+}
+
+void RasterCanvas::setDrawWidth(int pixels)
+{
+    CheckDrawWidth(pixels);
+    m_drawWidth = pixels;
+    if (m_painter) {
+        QPen pen = m_painter->pen();
+        pen.setWidth(m_drawWidth);
+        m_painter->setPen(pen);
+    }
+}
+
+void RasterCanvas::setWidth(float twips)
+{
+    CheckCanvasSize(twips, m_height);
+    m_width = twips;
+}
+
+void RasterCanvas::setHeight(float twips)
+{
+    CheckCanvasSize(m_width, twips);
+    m_height = twips;
+}
+
+void RasterCanvas::plotPoint(float x, float y)
+{
+    const double px = pixelCentre(x), py = pixelCentre(y);
+    if (!finite(px, py))
+        return;
+    if (m_drawWidth == 1) {
+        QImage &image = surface();
+        if (px > 0 && py > 0 && px < image.width() && py < image.height())
+            reinterpret_cast<QRgb *>(image.scanLine(int(py)))[int(px)] = ToQColor(m_fore).rgb();
+        return;
+    }
+    if (std::abs(px) > 1e9 || std::abs(py) > 1e9)
+        return; // far beyond any surface
+    fillDot(x / TwipsPerPixel, y / TwipsPerPixel);
+}
+
+void RasterCanvas::fillDot(double px, double py)
+{
+    // An odd dot is centred on its pixel, an even one on the pixel corner nearest
+    // to the left and above, so that both are symmetric on the grid.
+    const double r = m_drawWidth / 2.0;
+    const double cx = std::floor(px) + (m_drawWidth % 2 ? 0.5 : 0.0);
+    const double cy = std::floor(py) + (m_drawWidth % 2 ? 0.5 : 0.0);
+    QImage &image = surface();
+    endPainting();
+    const int top = int(std::max(0.0, std::floor(cy - r)));
+    const int bottom = int(std::min(double(image.height()) - 1, std::ceil(cy + r)));
+    const QRgb colour = ToQColor(m_fore).rgb();
+    for (int j = top; j <= bottom; ++j) {
+        const double dy = j + 0.5 - cy;
+        const double half = r * r - dy * dy;
+        if (half < 0)
+            continue;
+        // Pixels whose centres lie within the dot: |i + 0.5 - cx| <= sqrt(half).
+        const double reach = std::sqrt(half);
+        const int left = int(std::max(0.0, std::ceil(cx - reach - 0.5)));
+        const int right = int(std::min(double(image.width()) - 1, std::floor(cx + reach - 0.5)));
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(j));
+        for (int i = left; i <= right; ++i)
+            line[i] = colour;
+    }
+}
+
+void RasterCanvas::drawLine(float x1, float y1, float x2, float y2)
+{
+    const QPointF segment[2] = {{pixelCentre(x1), pixelCentre(y1)}, {pixelCentre(x2), pixelCentre(y2)}};
+    strokeClipped(segment, 2);
+}
+
+void RasterCanvas::drawCircle(float x, float y, float r)
+{
+    strokeArc(pixelCentre(x), pixelCentre(y), r / TwipsPerPixel, 0, 2 * Pi);
+}
+
+void RasterCanvas::drawArc(float x, float y, float r, float start, float end)
+{
+    double a = std::fmod(double(start), 2 * Pi);
+    double b = std::fmod(double(end), 2 * Pi);
+    if (a < 0)
+        a += 2 * Pi;
+    if (b < 0)
+        b += 2 * Pi;
+    double span = b - a;
+    if (span <= 0)
+        span += 2 * Pi; // the arc passes through angle 0; equal angles make the whole circle
+    strokeArc(pixelCentre(x), pixelCentre(y), r / TwipsPerPixel, a, span);
+}
+
+void RasterCanvas::strokeArc(double cx, double cy, double r, double start, double span)
+{
+    if (!finite(cx, cy) || !std::isfinite(r) || !std::isfinite(start) || !std::isfinite(span) || r < 0)
+        return;
+    QImage &image = surface();
+    const double reach = m_drawWidth / 2.0 + 1;
+    // Skip an outline that cannot touch the surface: too far away, or around it.
+    const double nx = std::clamp(cx, 0.0, double(image.width())) - cx;
+    const double ny = std::clamp(cy, 0.0, double(image.height())) - cy;
+    if (std::hypot(nx, ny) > r + reach)
+        return;
+    const double fx = std::max(std::abs(cx), std::abs(cx - image.width()));
+    const double fy = std::max(std::abs(cy), std::abs(cy - image.height()));
+    if (std::hypot(fx, fy) < r - reach)
+        return;
+    if (r < 0.5) {
+        const QPointF dot[2] = {{cx, cy}, {cx, cy}};
+        strokeClipped(dot, 2);
+        return;
+    }
+    // Chords whose sagitta stays within a quarter pixel.
+    const double step = 2 * std::acos(1 - 0.25 / std::max(r, 0.5));
+    const int n = int(std::clamp(std::ceil(span / step), 8.0, double(1 << 20)));
+    m_outline.resize(n + 1);
+    for (int i = 0; i <= n; ++i) {
+        const double a = start + span * i / n;
+        // Counter-clockwise on screen: y grows downward.
+        m_outline[i] = QPointF(cx + r * std::cos(a), cy - r * std::sin(a));
+    }
+    strokeClipped(m_outline.constData(), m_outline.size());
+}
+
+void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        if (!finite(points[i].x(), points[i].y()))
+            return;
+    const QImage &image = surface();
+    const double reach = m_drawWidth / 2.0 + 2;
+    const QRectF bounds(-reach, -reach, image.width() + 2 * reach, image.height() + 2 * reach);
+    QPainter &p = painter();
+    m_run.clear();
+    auto flush = [&] {
+        if (!m_run.isEmpty())
+            p.drawPolyline(m_run);
+        m_run.clear();
+    };
+    if (count == 2 && points[0] == points[1]) {
+        if (bounds.contains(points[0]))
+            p.drawPoint(points[0]);
+        return;
+    }
+    for (qsizetype i = 1; i < count; ++i) {
+        QPointF a = points[i - 1], b = points[i];
+        if (!clipSegment(a, b, bounds)) {
+            flush();
+            continue;
+        }
+        if (!m_run.isEmpty() && m_run.constLast() != a)
+            flush();
+        if (m_run.isEmpty())
+            m_run << a;
+        m_run << b;
+    }
+    flush();
+}
+
+QImage RasterCanvas::image() const
+{
+    endPainting();
+    return surface();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+
+#include <memory>
+
+// The canvas on a QImage: no anti-aliasing, a solid pen whose pixels replace
+// what was there. The image is (re)allocated lazily at the first drawing or
+// read after a resize, so that resizing width and height costs one allocation.
+class RasterCanvas final : public Canvas
+{
+public:
+    /// A canvas of the viewport's size, black, drawing white at width 1.
+    RasterCanvas();
+    ~RasterCanvas() override;
+
+    void clear() override;
+    void setBackColor(Rgb color) override;
+    void setForeColor(Rgb color) override;
+    void setDrawWidth(int pixels) override;
+    float width() const override { return m_width; }
+    float height() const override { return m_height; }
+    void setWidth(float twips) override;
+    void setHeight(float twips) override;
+    void plotPoint(float x, float y) override;
+    void drawLine(float x1, float y1, float x2, float y2) override;
+    void drawCircle(float x, float y, float r) override;
+    void drawArc(float x, float y, float r, float start, float end) override;
+    QImage image() const override;
+
+    Rgb backColor() const { return m_back; }
+    Rgb foreColor() const { return m_fore; }
+    int drawWidth() const { return m_drawWidth; }
+
+private:
+    QImage &surface() const;
+    QPainter &painter();
+    void endPainting() const;
+    void fillDot(double px, double py);
+    void strokeArc(double cx, double cy, double r, double start, double span);
+    void strokeClipped(const QPointF *points, qsizetype count);
+
+    float m_width = ViewportWidth;
+    float m_height = ViewportHeight;
+    Rgb m_back = 0x000000;
+    Rgb m_fore = 0xFFFFFF;
+    int m_drawWidth = 1;
+    mutable QImage m_image;
+    mutable std::unique_ptr<QPainter> m_painter;
+    QPolygonF m_outline; // reused buffers: the points of an outline, and its visible run
+    QPolygonF m_run;
+};
+
+/// The QColor of a 0x00BBGGRR colour.
+QColor ToQColor(Rgb color);

@@ -1,0 +1,43 @@
+#include "recording_canvas.h"
+
+#include "conversion_error.h"
+
+void RecordingCanvas::setDrawWidth(int pixels)
+{
+    CheckDrawWidth(pixels);
+    record("drawWidth", {float(pixels)});
+}
+
+void RecordingCanvas::setWidth(float twips)
+{
+    CheckCanvasSize(twips, m_height);
+    m_width = twips;
+    record("width", {twips});
+}
+
+void RecordingCanvas::setHeight(float twips)
+{
+    CheckCanvasSize(m_width, twips);
+    m_height = twips;
+    record("height", {twips});
+}
+
+QImage RecordingCanvas::image() const { return QImage(TwipsToPixels(m_width), TwipsToPixels(m_height), QImage::Format_RGB32); }
+
+std::vector<RecordingCanvas::Call> RecordingCanvas::drawing() const
+{
+    std::vector<Call> result;
+    for (const Call &c : m_calls)
+        if (c.op == QLatin1String("point") || c.op == QLatin1String("line") || c.op == QLatin1String("circle") ||
+            c.op == QLatin1String("arc"))
+            result.push_back(c);
+    return result;
+}
+
+std::ostream &operator<<(std::ostream &out, const RecordingCanvas::Call &call)
+{
+    out << call.op.toStdString() << '(';
+    for (std::size_t i = 0; i < call.args.size(); ++i)
+        out << (i ? ", " : "") << call.args[i];
+    return out << ')';
+}

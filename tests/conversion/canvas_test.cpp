@@ -1,0 +1,201 @@
+#include "conversion_error.h"
+#include "raster_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Black = 0xFF000000;
+
+int countColour(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
+QRect paintedBounds(const QImage &image, QRgb colour)
+{
+    QRect r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == colour)
+                r |= QRect(x, y, 1, 1);
+    return r;
+}
+
+TEST(RasterCanvas, DesignSizeGivesTheViewportInPixels)
+{
+    RasterCanvas canvas;
+    EXPECT_EQ(canvas.width(), 10410.0f);
+    EXPECT_EQ(canvas.height(), 6525.0f);
+    EXPECT_EQ(canvas.image().size(), QSize(694, 435));
+}
+
+TEST(RasterCanvas, BackgroundColourErasesTheDrawing)
+{
+    RasterCanvas canvas;
+    canvas.drawLine(0, 0, 3000, 3000);
+    canvas.setBackColor(0x0000FF); // red, written 0x00BBGGRR
+    const QImage image = canvas.image();
+    EXPECT_EQ(countColour(image, 0xFFFF0000), image.width() * image.height());
+}
+
+TEST(RasterCanvas, GainedAreaShowsTheBackgroundAtOnce)
+{
+    RasterCanvas canvas;
+    canvas.setBackColor(0x00FF00);
+    canvas.plotPoint(15 * 10, 15 * 10);
+    canvas.setWidth(20010);
+    const QImage image = canvas.image();
+    ASSERT_EQ(image.size(), QSize(1334, 435));
+    EXPECT_EQ(image.pixel(10, 10), White);
+    EXPECT_EQ(countColour(image, 0xFF00FF00), image.width() * image.height() - 1);
+}
+
+TEST(RasterCanvas, PointAtWidthOneSetsOnePixel)
+{
+    RasterCanvas canvas;
+    canvas.plotPoint(1320, 5739); // pixel (88, 382.6)
+    const QImage image = canvas.image();
+    EXPECT_EQ(countColour(image, White), 1);
+    EXPECT_EQ(image.pixel(88, 382), White);
+}
+
+TEST(RasterCanvas, PointsJustOutsideAreClipped)
+{
+    RasterCanvas canvas;
+    const float h = canvas.height();
+    canvas.plotPoint(-15, h + 15);
+    canvas.plotPoint(-0.5f, 10);
+    canvas.plotPoint(canvas.width(), 10);
+    canvas.plotPoint(NAN, 10);
+    canvas.plotPoint(1e30f, -1e30f);
+    EXPECT_EQ(countColour(canvas.image(), White), 0);
+}
+
+TEST(RasterCanvas, PointAtWidthFiveIsARoundDotFivePixelsAcross)
+{
+    RasterCanvas canvas;
+    canvas.setDrawWidth(5);
+    canvas.plotPoint(15 * 50, 15 * 40);
+    const QImage image = canvas.image();
+    EXPECT_EQ(paintedBounds(image, White), QRect(48, 38, 5, 5));
+    EXPECT_EQ(image.pixel(48, 38), Black); // round: the corners stay empty
+    EXPECT_EQ(image.pixel(52, 42), Black);
+    EXPECT_EQ(image.pixel(50, 40), White);
+    EXPECT_EQ(countColour(image, White), 21);
+}
+
+TEST(RasterCanvas, HorizontalLineRunsAlongOneRow)
+{
+    RasterCanvas canvas;
+    canvas.drawLine(15 * 2, 15 * 5, 15 * 12, 15 * 5);
+    const QImage image = canvas.image();
+    const QRect r = paintedBounds(image, White);
+    EXPECT_EQ(r.top(), 5);
+    EXPECT_EQ(r.height(), 1);
+    EXPECT_EQ(r.left(), 2);
+    EXPECT_GE(r.right(), 11);
+    EXPECT_LE(r.right(), 12);
+}
+
+TEST(RasterCanvas, WideLinesAreWide)
+{
+    RasterCanvas canvas;
+    canvas.setDrawWidth(7);
+    canvas.drawLine(15 * 20, 15 * 50, 15 * 200, 15 * 50);
+    const QRect r = paintedBounds(canvas.image(), White);
+    EXPECT_EQ(r.height(), 7);
+    EXPECT_EQ(r.center().y(), 50);
+}
+
+TEST(RasterCanvas, LinesCrossingTheSurfaceAreClippedNotRefused)
+{
+    RasterCanvas canvas;
+    canvas.drawLine(-1e9f, 15 * 100, 1e9f, 15 * 100);
+    canvas.drawLine(-3e38f, -3e38f, 3e38f, 3e38f);
+    canvas.drawLine(NAN, 0, 100, 100);
+    const QImage image = canvas.image();
+    for (int x = 0; x < image.width(); ++x)
+        EXPECT_EQ(image.pixel(x, 100), White) << x;
+}
+
+TEST(RasterCanvas, CircleIsAnOutlineOfItsRadius)
+{
+    RasterCanvas canvas;
+    canvas.drawCircle(15 * 100.5f, 15 * 100.5f, 15 * 40);
+    const QImage image = canvas.image();
+    const QRect r = paintedBounds(image, White);
+    EXPECT_NEAR(r.left(), 60, 1);
+    EXPECT_NEAR(r.right(), 140, 1);
+    EXPECT_NEAR(r.top(), 60, 1);
+    EXPECT_NEAR(r.bottom(), 140, 1);
+    EXPECT_EQ(image.pixel(100, 100), Black); // not filled
+}
+
+TEST(RasterCanvas, ArcFromThreeHalvesPiToHalfPiIsTheRightHalf)
+{
+    RasterCanvas canvas;
+    const float pi = 3.14159265358979f;
+    canvas.drawArc(15 * 100.5f, 15 * 100.5f, 15 * 40, 3 * pi / 2, pi / 2);
+    const QRect r = paintedBounds(canvas.image(), White);
+    EXPECT_GE(r.left(), 99);
+    EXPECT_NEAR(r.right(), 140, 1);
+    EXPECT_NEAR(r.top(), 60, 1);
+    EXPECT_NEAR(r.bottom(), 140, 1);
+}
+
+TEST(RasterCanvas, QuarterArcRunsCounterClockwiseOnScreen)
+{
+    RasterCanvas canvas;
+    canvas.drawArc(15 * 100.5f, 15 * 100.5f, 15 * 40, 0, 1.5707964f); // right, then up
+    const QRect r = paintedBounds(canvas.image(), White);
+    EXPECT_GE(r.left(), 99);
+    EXPECT_LE(r.bottom(), 101);
+    EXPECT_NEAR(r.top(), 60, 1);
+    EXPECT_NEAR(r.right(), 140, 1);
+}
+
+TEST(RasterCanvas, HugeCirclesCrossingTheSurfaceDrawOnlyTheirVisiblePart)
+{
+    RasterCanvas canvas;
+    // Centre far below: the top of the circle crosses row 100.
+    const float r = 15 * 1.0e7f;
+    canvas.drawCircle(15 * 300.5f, 15 * 100.5f + r, r);
+    canvas.drawCircle(0, 0, 1e30f);  // the whole surface lies inside: nothing to draw
+    canvas.drawCircle(0, 0, -5);     // no such circle
+    const QRect painted = paintedBounds(canvas.image(), White);
+    EXPECT_EQ(painted.left(), 0);
+    EXPECT_EQ(painted.right(), 693);
+    EXPECT_NEAR(painted.top(), 100, 1);
+    EXPECT_LE(painted.bottom(), 102);
+}
+
+TEST(RasterCanvas, DrawWidthOutsideItsRangeFails)
+{
+    RasterCanvas canvas;
+    EXPECT_THROW(canvas.setDrawWidth(0), ConversionError);
+    EXPECT_THROW(canvas.setDrawWidth(32768), ConversionError);
+    EXPECT_NO_THROW(canvas.setDrawWidth(32767));
+}
+
+TEST(RasterCanvas, SizesBeyondTheLimitAreRefusedBeforeAllocation)
+{
+    RasterCanvas canvas;
+    try {
+        canvas.setWidth(15 * 30001.0f);
+        FAIL();
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.kind(), ConversionError::Kind::TooLarge);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("smaller multiplier")));
+    }
+    EXPECT_EQ(canvas.width(), 10410.0f);
+    EXPECT_THROW(canvas.setWidth(NAN), ConversionError);
+    EXPECT_THROW(canvas.setWidth(0), ConversionError);
+}
+} // namespace

@@ -1,0 +1,222 @@
+#include "convert_helper.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// A drawing with no subclass marker: nothing is measured or drawn.
+const QByteArray NoMarkers = EntitiesDxf("0\nTEXT\n8\n0\n10\n1\n20\n1\n40\n2.5\n1\nHello\n");
+
+// A line whose far end sets MaxY to `maxY` twips at multiplier 1.
+QByteArray lineReaching(double maxY)
+{
+    return EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n1\n20\n1\n11\n2\n21\n" + QByteArray::number(maxY / 15, 'g', 17) +
+                       "\n");
+}
+
+TEST(Driver, WorkedExampleOfADrawingThatFits)
+{
+    TestFolder folder;
+    Converted c = ConvertDxf(folder, NoMarkers);
+    ASSERT_FALSE(c.error) << c.error->message().toStdString();
+    EXPECT_EQ(c.canvas.width(), 10490.0f);
+    EXPECT_EQ(c.canvas.height(), 6605.0f);
+    EXPECT_EQ(c.viewport.horizontal().maximum, 80);
+    EXPECT_EQ(c.viewport.vertical().maximum, 80);
+    EXPECT_TRUE(c.viewport.horizontal().enabled);
+    EXPECT_EQ(c.viewport.horizontal().value, 40);
+    EXPECT_EQ(c.viewport.vertical().value, 0);
+    EXPECT_EQ(c.viewport.canvasLeft(), -40.0f);
+    EXPECT_EQ(c.viewport.canvasTop(), 0.0f);
+    EXPECT_EQ(c.viewport.pointer(), Viewport::Pointer::OpenHand);
+    EXPECT_EQ(c.state.CanvasHeight, 6605.0f);
+    EXPECT_EQ(c.state.DrawingReady, 1);
+    EXPECT_TRUE(c.canvas.drawing().empty());
+}
+
+TEST(Driver, TallCanvasesStartPartWayDown)
+{
+    struct Case
+    {
+        double maxY;
+        int maximum, value;
+        float top;
+    };
+    const Case cases[] = {{6910, 465, 0, 0}, {9940, 3495, 645, -645}};
+    for (const Case &k : cases) {
+        TestFolder folder;
+        DrawingSettings settings;
+        settings.multiplier = QStringLiteral("1");
+        Converted c = ConvertDxf(folder, lineReaching(k.maxY), settings);
+        ASSERT_FALSE(c.error) << c.error->message().toStdString();
+        EXPECT_EQ(c.canvas.height(), float(k.maxY + 80));
+        EXPECT_EQ(c.viewport.vertical().maximum, k.maximum);
+        EXPECT_EQ(c.viewport.vertical().value, k.value);
+        EXPECT_EQ(c.viewport.canvasTop(), k.top);
+    }
+}
+
+TEST(Driver, WideCanvasesGetTheWholeExcessAsTheirRange)
+{
+    TestFolder folder;
+    DrawingSettings settings;
+    settings.multiplier = QStringLiteral("1");
+    // 60000 twips of drawing: more than the old 32767 range.
+    Converted c = ConvertDxf(folder, EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n0\n20\n0\n11\n4000\n21\n0\n"), settings);
+    ASSERT_FALSE(c.error) << c.error->message().toStdString();
+    EXPECT_EQ(c.canvas.width(), 60080.0f);
+    EXPECT_EQ(c.viewport.horizontal().maximum, 60080 - 10410);
+    EXPECT_EQ(c.viewport.horizontal().value, (60080 - 10410) / 2);
+    EXPECT_EQ(c.viewport.canvasLeft(), -float((60080 - 10410) / 2));
+}
+
+TEST(Driver, MarginGrowsWithEachApply)
+{
+    TestFolder folder;
+    DrawingSettings settings;
+    settings.margin = QStringLiteral("10");
+    Converted c = ConvertDxf(folder, NoMarkers, settings);
+    EXPECT_FLOAT_EQ(c.canvas.width(), 11531.0f);
+    c.apply(settings);
+    EXPECT_FLOAT_EQ(c.canvas.width(), 11643.1f);
+    c.apply(settings);
+    EXPECT_NEAR(c.canvas.width(), 11654.31f, 0.01);
+
+    settings.margin = QStringLiteral("0");
+    Converted plain = ConvertDxf(folder, NoMarkers, settings);
+    plain.apply(settings);
+    EXPECT_EQ(plain.canvas.width(), 10490.0f);
+}
+
+TEST(Driver, LowerMultiplierOnApplyKeepsTheLargerCanvas)
+{
+    TestFolder folder;
+    DrawingSettings settings;
+    Converted c = ConvertDxf(folder, EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\n50\n20\n40\n30\n0\n"), settings);
+    const float width = c.canvas.width(), height = c.canvas.height();
+    settings.multiplier = QStringLiteral("1");
+    c.apply(settings);
+    EXPECT_EQ(c.canvas.width(), width);
+    EXPECT_EQ(c.canvas.height(), height);
+}
+
+TEST(Driver, EmptyFileNameDoesNothing)
+{
+    ConversionState state;
+    RecordingCanvas canvas;
+    HeadlessViewport viewport;
+    DrawingSettings settings;
+    settings.drawWidth = QStringLiteral("not read");
+    RenderDrawing(state, settings, canvas, viewport);
+    EXPECT_TRUE(canvas.calls().empty());
+    EXPECT_EQ(state.DrawingReady, 0);
+    EXPECT_TRUE(state.DxfMultiplier.isEmpty());
+}
+
+TEST(Driver, ScanStartsAtTheFirstEntitiesValueAnywhere)
+{
+    TestFolder folder;
+    Converted c = ConvertDxf(folder, "999\nENTITIES\n0\nPOINT\n100\nAcDbPoint\n10\n5\n20\n3\n30\n0\n0\nENDSEC\n"
+                                     "0\nPOINT\n100\nAcDbPoint\n10\n6\n20\n3\n30\n0\n");
+    ASSERT_FALSE(c.error);
+    EXPECT_EQ(c.canvas.drawing(), std::vector{Rec("point", {1320, 6605 - 786})});
+}
+
+TEST(Driver, MarkersMatchExactlyUpToAComma)
+{
+    TestFolder folder;
+    const QByteArray body = "0\nPOINT\n100\nacdbpoint\n10\n5\n20\n3\n30\n0\n"
+                            "0\nPOINT\n100\nAcDbPoint x\n10\n5\n20\n3\n30\n0\n"
+                            "0\nPOINT\n100\nAcDbPoint,10\n5\n20\n3\n30\n0\n";
+    Converted c = ConvertDxf(folder, EntitiesDxf(body));
+    ASSERT_FALSE(c.error) << c.error->message().toStdString();
+    EXPECT_EQ(c.canvas.drawing(), std::vector{Rec("point", {1320, 6605 - 786})});
+
+    // What follows the comma is the handler's first group code.
+    Converted bad = ConvertDxf(folder, EntitiesDxf("0\nPOINT\n100\nAcDbPoint,more\n10\n5\n"));
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->message(), bad.path + QStringLiteral(":8: invalid group code \"more\""));
+}
+
+struct FailureCase
+{
+    const char *name;
+    QByteArray dxf;
+    DrawingSettings settings;
+    ConversionError::Kind kind;
+    qint64 line; // -1: any
+    const char *cause;
+};
+
+TEST(Driver, FailuresEndTheConversionWithTheirPlace)
+{
+    const QByteArray point = EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\n5\n20\n3\n30\n0\n");
+    DrawingSettings badMultiplier;
+    badMultiplier.multiplier = QStringLiteral("abc");
+    DrawingSettings zeroMultiplier;
+    zeroMultiplier.multiplier = QStringLiteral("0");
+    DrawingSettings zeroWidth;
+    zeroWidth.drawWidth = QStringLiteral("0");
+    DrawingSettings hugeWidth;
+    hugeWidth.drawWidth = QStringLiteral("2.5e9");
+    DrawingSettings badMargin;
+    badMargin.margin = QStringLiteral("lots");
+    const FailureCase cases[] = {
+        {"Truncated", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n100\nAcDbPoint\n10\n5\n", {}, ConversionError::Kind::EndOfFile, 10,
+         "unexpected end of file"},
+        {"NoEntities", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n", {}, ConversionError::Kind::EndOfFile, 8, "end of file"},
+        {"NoEndsec", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n", {}, ConversionError::Kind::EndOfFile, -1, "end of file"},
+        {"TextCoordinate", EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\nfive\n20\n3\n30\n0\n"), {},
+         ConversionError::Kind::TypeMismatch, 13, "\"five\""},
+        {"BadMultiplier", point, badMultiplier, ConversionError::Kind::InvalidSetting, -1, "DXF multiplier \"abc\""},
+        {"ZeroMultiplier", point, zeroMultiplier, ConversionError::Kind::InvalidSetting, -1, "greater than 0"},
+        {"ZeroDrawWidth", point, zeroWidth, ConversionError::Kind::InvalidSetting, 0, "draw width 0"},
+        {"HugeDrawWidth", point, hugeWidth, ConversionError::Kind::InvalidSetting, 0, "1 to 32767"},
+        {"BadMargin", point, badMargin, ConversionError::Kind::InvalidSetting, 0, "margin \"lots\""},
+        {"FarAway", EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\n1e6\n20\n3\n30\n0\n"), {}, ConversionError::Kind::TooLarge, 0,
+         "smaller multiplier"},
+    };
+    for (const FailureCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        TestFolder folder;
+        Converted c = ConvertDxf(folder, k.dxf, k.settings);
+        ASSERT_TRUE(c.error);
+        EXPECT_EQ(c.error->kind(), k.kind) << c.error->message().toStdString();
+        EXPECT_EQ(c.error->file(), c.path);
+        if (k.line >= 0)
+            EXPECT_EQ(c.error->line(), k.line) << c.error->message().toStdString();
+        EXPECT_TRUE(c.error->message().contains(QLatin1String(k.cause))) << c.error->message().toStdString();
+        EXPECT_EQ(c.state.DrawingReady, 0);
+    }
+}
+
+TEST(Driver, BadMultiplierFailsOnlyWhenUsed)
+{
+    TestFolder folder;
+    DrawingSettings settings;
+    settings.multiplier = QStringLiteral("abc");
+    Converted c = ConvertDxf(folder, NoMarkers, settings);
+    EXPECT_FALSE(c.error);
+    EXPECT_EQ(c.state.DrawingReady, 1);
+}
+
+TEST(Driver, FailureKeepsAnEarlierDrawingReady)
+{
+    TestFolder folder;
+    Converted c = ConvertDxf(folder, NoMarkers);
+    ASSERT_EQ(c.state.DrawingReady, 1);
+    DrawingSettings bad;
+    bad.drawWidth = QStringLiteral("-1");
+    c.apply(bad);
+    EXPECT_TRUE(c.error);
+    EXPECT_EQ(c.state.DrawingReady, 1);
+}
+
+TEST(Driver, DrawWidthRoundsHalvesToEven)
+{
+    TestFolder folder;
+    DrawingSettings settings;
+    settings.drawWidth = QStringLiteral("2.5");
+    Converted c = ConvertDxf(folder, NoMarkers, settings);
+    EXPECT_EQ(c.canvas.calls()[1], Rec("drawWidth", {2}));
+}
+} // namespace

@@ -1,0 +1,113 @@
+#include "convert_helper.h"
+#include "entity_context.h"
+#include "entity_handlers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Runs one handler on the lines that follow its marker, as the drawing pass would.
+struct HandlerRun
+{
+    ConversionState state;
+    RecordingCanvas canvas;
+    QString rest; // the value the driver would read next
+
+    HandlerRun(EntityHandler handler, const QByteArray &lines, const char *multiplier = "17.8", double maxX = 0,
+               double maxY = 0)
+    {
+        TestFolder folder;
+        DxfReader reader(folder.write(QStringLiteral("e.dxf"), lines + "EOF\n"));
+        state.DxfMultiplier = QString::fromLatin1(multiplier);
+        state.Pass = 2;
+        state.CanvasHeight = 6525;
+        state.MaxX = maxX;
+        state.MaxY = maxY;
+        EntityContext ctx(reader, state, canvas);
+        handler(ctx);
+        rest = QString::fromUtf8(reader.next());
+    }
+};
+
+TEST(Point, WorkedExample)
+{
+    HandlerRun run(DoPoint, "10\n5\n20\n3\n30\n0\n");
+    EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("point", {1320, 5739})});
+    EXPECT_DOUBLE_EQ(run.state.MaxX, 1320);
+    EXPECT_NEAR(run.state.MaxY, 786, 1e-9);
+    EXPECT_EQ(run.rest, QStringLiteral("0")); // z stays for the driver
+}
+
+TEST(Point, OriginLandsJustOutsideTheCanvas)
+{
+    HandlerRun run(DoPoint, "10\n0\n20\n0\n30\n0\n");
+    EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("point", {-15, 6540})});
+}
+
+TEST(Point, ReadsPairsSoValuesAreNeverCodes)
+{
+    // A z of 30 and a thickness of 20 are values, not codes.
+    HandlerRun run(DoPoint, "39\n20\n10\n5\n20\n3\n30\n30\n");
+    EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("point", {1320, 5739})});
+    EXPECT_EQ(run.rest, QStringLiteral("30"));
+}
+
+TEST(Point, StopsAtTheNextEntity)
+{
+    HandlerRun run(DoPoint, "10\n5\n20\n3\n0\nLINE\n");
+    EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("point", {1320, 5739})});
+    EXPECT_EQ(run.rest, QStringLiteral("LINE"));
+}
+
+TEST(Line, RoundsAfterScaling)
+{
+    HandlerRun run(DoLine, "10\n10.4\n20\n0.6\n30\n0\n11\n2.5\n21\n3.5\n31\n0\n");
+    // 10.4 x 17.8 x 15 = 2776.8; 0.6 -> 160.2; 2.5 -> 667.5 (even: 668); 3.5 -> 934.5000000000001.
+    EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("line", {2777, 6525 - 160, 668, 6525 - 935})});
+    EXPECT_EQ(run.state.MaxX, 2777);
+    EXPECT_EQ(run.state.MaxY, 935);
+    EXPECT_EQ(run.rest, QStringLiteral("0"));
+}
+
+TEST(Line, ZValuesThatLookLikeCodesDoNotShiftTheReading)
+{
+    HandlerRun run(DoLine, "10\n1\n20\n2\n30\n31\n11\n3\n21\n4\n31\n10\n", "1");
+    EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("line", {15, 6525 - 30, 45, 6525 - 60})});
+    EXPECT_EQ(run.rest, QStringLiteral("10"));
+}
+
+TEST(Line, TwoDimensionalLineStopsAtTheNextEntity)
+{
+    HandlerRun run(DoLine, "10\n1\n20\n2\n11\n3\n21\n4\n0\nENDSEC\n", "1");
+    EXPECT_EQ(run.canvas.drawing().size(), 1u);
+    EXPECT_EQ(run.rest, QStringLiteral("ENDSEC"));
+}
+
+TEST(Line, MeasuresInBothPasses)
+{
+    TestFolder folder;
+    Converted c = ConvertDxf(folder, EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n0\n20\n0\n30\n0\n11\n1000.1\n21\n10\n31\n0\n"));
+    ASSERT_FALSE(c.error);
+    // round(1000.1 x 17.8 x 15) = 267027 twips, plus the 80-twip allowance.
+    EXPECT_EQ(c.state.MaxX, 267027);
+    EXPECT_EQ(c.canvas.width(), 267107.0f);
+    EXPECT_EQ(c.canvas.drawing(), std::vector{Rec("line", {0, c.canvas.height(), 267027, c.canvas.height() - 2670})});
+}
+
+TEST(Line, OverflowEndsTheConversionWithItsLine)
+{
+    TestFolder folder;
+    Converted c = ConvertDxf(folder, EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n1e308\n20\n0\n11\n1\n21\n1\n31\n0\n"));
+    ASSERT_TRUE(c.error);
+    EXPECT_EQ(c.error->kind(), ConversionError::Kind::Overflow);
+    EXPECT_EQ(c.error->line(), 17);
+}
+
+TEST(Line, InvalidGroupCodeNamesItsLine)
+{
+    TestFolder folder;
+    Converted c = ConvertDxf(folder, EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n1\nAcDbLine\n"));
+    ASSERT_TRUE(c.error);
+    EXPECT_EQ(c.error->kind(), ConversionError::Kind::BadFile);
+    EXPECT_EQ(c.error->line(), 11);
+}
+} // namespace
