@@ -1,0 +1,150 @@
+#include "batch_converter.h"
+#include "test_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Outcome
+{
+    int exitCode = -1;
+    QString err;
+    QString out;
+};
+
+Outcome convert(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(VANTOREL_CONVERT), args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+const QByteArray Point = EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\n5\n20\n3\n30\n0\n");
+
+TEST(Convert, DefaultOutputReplacesTheExtension)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("plate.v2.dxf"), Point);
+    const Outcome run = convert({dxf});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const BmpPicture pic = ReadBmp(folder.path(QStringLiteral("plate.v2.bmp")));
+    EXPECT_EQ(pic.width, 699);
+    EXPECT_EQ(pic.height, 440);
+    EXPECT_EQ(pic.count(0xFFFFFF), 1u);
+}
+
+TEST(Convert, OptionsReachTheConversion)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("p.dxf"), Point);
+    const QString bmp = folder.path(QStringLiteral("out.bmp"));
+    const Outcome run = convert({QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("--width"), QStringLiteral("5"),
+                             QStringLiteral("--margin"), QStringLiteral("10"), QStringLiteral("--line-color"),
+                             QStringLiteral("#FF8000"), QStringLiteral("--background"), QStringLiteral("#102040"),
+                             QStringLiteral("-o"), bmp, dxf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const BmpPicture pic = ReadBmp(bmp);
+    EXPECT_EQ(pic.width, 769);  // (10410 + 80 + 1041) / 15
+    EXPECT_EQ(pic.count(0xFF8000), 21u); // a round dot five pixels across
+    EXPECT_EQ(pic.count(0x102040), std::size_t(pic.width * pic.height) - 21u);
+}
+
+TEST(Convert, PngWhenTheNameAsksForIt)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("p.dxf"), Point);
+    const QString png = folder.path(QStringLiteral("p.PNG"));
+    ASSERT_EQ(convert({QStringLiteral("-o"), png, dxf}).exitCode, 0);
+    QFile f(png);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.read(4), QByteArray("\x89PNG"));
+}
+
+TEST(Convert, OutputFolderTakesManyInputsAndFailuresDoNotStopTheRest)
+{
+    TestFolder folder;
+    const QString good1 = folder.write(QStringLiteral("a.dxf"), Point);
+    const QString bad = folder.write(QStringLiteral("b.dxf"), "0\nSECTION\n2\nENTITIES\n0\nPOINT\n100\nAcDbPoint\n10\n");
+    const QString good2 = folder.write(QStringLiteral("c.dxf"), Point);
+    QDir().mkpath(folder.path(QStringLiteral("out")));
+    const Outcome run = convert({QStringLiteral("-d"), folder.path(QStringLiteral("out")), good1, bad, good2});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("vantorel-convert: %1:9: unexpected end of file\n").arg(bad));
+    EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral("out/a.bmp"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("out/b.bmp"))));
+    EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral("out/c.bmp"))));
+}
+
+TEST(Convert, BadUsageExitsTwo)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("p.dxf"), Point);
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("--no-such-option"), dxf},
+        {QStringLiteral("-o"), folder.path(QStringLiteral("x.bmp")), dxf, dxf},
+        {QStringLiteral("--line-color"), QStringLiteral("white"), dxf},
+        {QStringLiteral("--background"), QStringLiteral("#12345"), dxf},
+    };
+    for (const QStringList &args : cases) {
+        const Outcome run = convert(args);
+        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("vantorel-convert: "))) << run.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("p.bmp"))));
+}
+
+TEST(Convert, HelpAndVersion)
+{
+    const Outcome help = convert({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--output-dir")));
+    const Outcome version = convert({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.contains(QStringLiteral("1.0")));
+}
+
+TEST(Convert, NeverWritesOverItsOwnInput)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("drawing.bmp"), Point); // a DXF under a picture's name
+    const Outcome run = convert({dxf});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("replace the drawing itself")));
+    QFile f(dxf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), Point);
+}
+
+TEST(Convert, BundledExampleConverts)
+{
+    TestFolder folder;
+    const QString bmp = folder.path(QStringLiteral("example.bmp"));
+    const Outcome run = convert({QStringLiteral("-o"), bmp, QStringLiteral(VANTOREL_EXAMPLE)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const BmpPicture pic = ReadBmp(bmp);
+    EXPECT_GT(pic.width, 694);
+    EXPECT_GT(pic.count(0xFFFFFF), 1000u);
+}
+
+TEST(OutputPath, Table)
+{
+    BatchJob job;
+    EXPECT_EQ(OutputPathFor(job, QStringLiteral("/d/a.dxf")), QStringLiteral("/d/a.bmp"));
+    EXPECT_EQ(OutputPathFor(job, QStringLiteral("/d.x/a")), QStringLiteral("/d.x/a.bmp"));
+    EXPECT_EQ(OutputPathFor(job, QStringLiteral("/d/a.b.DXF")), QStringLiteral("/d/a.b.bmp"));
+    job.outputDir = QStringLiteral("/out");
+    EXPECT_EQ(OutputPathFor(job, QStringLiteral("/d/a.dxf")), QStringLiteral("/out/a.bmp"));
+    job.output = QStringLiteral("/x/y.png");
+    EXPECT_EQ(OutputPathFor(job, QStringLiteral("/d/a.dxf")), QStringLiteral("/x/y.png"));
+    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.png")), PictureFormat::Png);
+    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.bmp")), PictureFormat::Bmp);
+    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.png.bmp")), PictureFormat::Bmp);
+}
+} // namespace
