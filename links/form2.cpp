@@ -181,6 +181,8 @@ void Form2::createLinks()
         auto *separator = new QLabel(QStringLiteral("|"), this);
         separator->setObjectName(QString::fromLatin1(row.name));
         separator->setGeometry(TwipsRect(row.left, row.top, row.width, row.height));
+        // Level with the links' text, however tall the label.
+        separator->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
     Picture1->setFocus();
 }

@@ -139,7 +139,11 @@ std::optional<NewsFields> ReadNewsFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    FieldReader reader(QString::fromUtf8(file.readAll()));
+    QString text = QString::fromUtf8(file.readAll());
+    // Editors on the site's side may start the file with a byte-order mark.
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    FieldReader reader(text);
     const std::optional<QString> caption = reader.Next();
     const std::optional<QString> target = reader.Next();
     if (!caption || !target)

@@ -24,8 +24,8 @@ public:
     /// Text colour once visited, 0x00BBGGRR.
     static constexpr quint32 VisitedColor = 0x800080;
 
-    /// Creates an empty link without caption; a window then runs
-    /// UserControl_InitProperties or UserControl_ReadProperties, or uses Create.
+    /// Creates a link without caption; its window then runs UserControl_InitProperties
+    /// or UserControl_ReadProperties, or uses Create instead. Never fails.
     explicit VBLink(QWidget *container = nullptr);
 
     /// Creates the link `name` on `container` from `store`, with its top-left
@@ -33,26 +33,26 @@ public:
     static VBLink *Create(QWidget *container, const QString &name, const PropertyStore &store, int leftTwips,
                           int topTwips);
 
-    /// Returns a copy of the caption text.
+    /// Returns a copy of the caption text. Never fails.
     QString Caption() const;
-    /// Sets the caption text, then fits the size and repaints.
+    /// Sets the caption text, then fits the size and repaints. Never fails.
     void SetCaption(const QString &caption);
 
     /// Returns the drawing font itself: changing it changes what is drawn, but
     /// the size is fitted again only at the next SetCaption or SetFont.
     QFont &Font();
-    /// Sets the drawing font, then fits the size and repaints.
+    /// Sets the drawing font, then fits the size and repaints. Never fails.
     void SetFont(const QFont &font);
 
-    /// Returns the state: 0 unvisited, anything else visited.
+    /// Returns the state: 0 unvisited, anything else visited. Never fails.
     int State() const;
-    /// Sets the state and the matching text colour, then repaints; the size stays.
+    /// Sets the state and the matching text colour, then repaints; the size stays. Never fails.
     void SetState(int state);
 
-    /// Returns the current text colour.
+    /// Returns the current text colour. Never fails.
     QColor ForeColor() const;
 
-    /// Returns whether the caption is currently drawn underlined.
+    /// Returns whether the caption is currently drawn underlined. Never fails.
     bool Underlined() const;
 
     /// First placement in a window: the caption becomes the instance's name and the font the container's.

@@ -198,7 +198,9 @@ TEST_F(Form2Test, ClosingDoesNotBeep)
 {
     Open();
     box->close();
-    QTest::qWait(0);
+    // As a window manager does, hand the activation back to the owner.
+    owner->activateWindow();
+    ASSERT_TRUE(WaitActive(owner.get()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(box.isNull());
     EXPECT_EQ(beeps, 0);

@@ -84,6 +84,7 @@ const FileCase FileCases[] = {
      "https://news.example/first"},
     {"blanks before the fields", "   Spaced out  \r\n\t https://news.example/s\r\n", "Spaced out",
      "https://news.example/s"},
+    {"byte-order mark", "\xEF\xBB\xBFMarked\r\nhttps://news.example/m\r\n", "Marked", "https://news.example/m"},
     {"a third line is ignored", "A\r\nhttps://news.example/a\r\nmore,text\r\n", "A", "https://news.example/a"},
     {"one-line file", "Only a caption\r\n", nullptr, nullptr},
     {"one line without its end", "Only a caption", nullptr, nullptr},
