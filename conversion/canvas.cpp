@@ -18,6 +18,10 @@ void CheckCanvasSize(double widthTwips, double heightTwips)
 {
     const double w = widthTwips / TwipsPerPixel;
     const double h = heightTwips / TwipsPerPixel;
+    if (std::isinf(w) || std::isinf(h))
+        throw ConversionError(ConversionError::Kind::TooLarge,
+                              QStringLiteral("the drawing reaches beyond any picture size; check its coordinates, "
+                                             "or try a smaller multiplier or margin"));
     if (!(w >= 1 && h >= 1))
         throw ConversionError(ConversionError::Kind::TooLarge,
                               QStringLiteral("the picture would be %1 x %2 pixels, which is no picture; "

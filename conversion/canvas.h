@@ -13,9 +13,13 @@ inline constexpr double TwipsPerPixel = 15.0;
 inline constexpr float ViewportWidth = 10410.0f;
 inline constexpr float ViewportHeight = 6525.0f;
 
-/// The largest picture a conversion may make, in pixels.
-inline constexpr double MaxCanvasSide = 30000.0;
-inline constexpr double MaxCanvasPixels = 400.0e6;
+/// The largest picture a conversion may make, in pixels. The fuzzing build lowers it.
+#ifndef VANTOREL_MAX_CANVAS_SIDE
+#define VANTOREL_MAX_CANVAS_SIDE 30000.0
+#define VANTOREL_MAX_CANVAS_PIXELS 400.0e6
+#endif
+inline constexpr double MaxCanvasSide = VANTOREL_MAX_CANVAS_SIDE;
+inline constexpr double MaxCanvasPixels = VANTOREL_MAX_CANVAS_PIXELS;
 
 // The raster surface a drawing is drawn on. Coordinates are twips in single
 // precision, origin at the top-left corner, y growing downward. Drawing

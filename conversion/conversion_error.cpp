@@ -7,10 +7,10 @@ ConversionError::ConversionError(Kind kind, QString cause)
 
 void ConversionError::setPlace(const QString &file, qint64 line)
 {
-    if (!m_file.isEmpty())
-        return;
-    m_file = file;
-    m_line = line;
+    if (m_file.isEmpty())
+        m_file = file;
+    if (m_line == 0)
+        m_line = line;
     m_what = message().toStdString();
 }
 

@@ -30,7 +30,7 @@ public:
     /// DXF line number (1-based) where the failure happened; 0 when it has none.
     qint64 line() const { return m_line; }
 
-    /// Records where the failure happened, unless a place is already recorded.
+    /// Records the file, and the line where the failure has none yet.
     void setPlace(const QString &file, qint64 line);
 
     /// "FILE:LINE: cause", "FILE: cause" or just the cause, as far as known.

@@ -7,9 +7,14 @@
 #include <cstring>
 
 namespace {
-constexpr std::size_t BlockSize = 1 << 20;
+// The fuzzing build reads in small blocks, to reach the block boundaries often.
+#ifndef VANTOREL_READER_BLOCK
+#define VANTOREL_READER_BLOCK (1 << 20)
+#define VANTOREL_READER_LOOKAHEAD (1 << 16)
+#endif
+constexpr std::size_t BlockSize = VANTOREL_READER_BLOCK;
 // A value and its line end always fit within this much of what is buffered.
-constexpr std::size_t Lookahead = 1 << 16;
+constexpr std::size_t Lookahead = VANTOREL_READER_LOOKAHEAD;
 constexpr std::size_t Capacity = BlockSize + Lookahead;
 
 constexpr char BinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
@@ -123,7 +128,7 @@ DxfValue DxfReader::ReadValue()
     double number = 0;
     if (ParseDxfNumber(text, number))
         return DxfValue::fromNumber(number);
-    return DxfValue::fromText(text);
+    return DxfValue::fromText(text, m_valueLine);
 }
 
 qint32 DxfReader::ReadInteger()

@@ -10,9 +10,10 @@ DxfValue DxfValue::fromNumber(double value)
     return v;
 }
 
-DxfValue DxfValue::fromText(std::string_view text)
+DxfValue DxfValue::fromText(std::string_view text, qint64 line)
 {
     DxfValue v;
+    v.m_line = line;
     v.m_kind = Kind::Text;
     v.m_text.assign(text);
     return v;
@@ -20,7 +21,9 @@ DxfValue DxfValue::fromText(std::string_view text)
 
 void DxfValue::throwNotANumber() const
 {
-    throw ConversionError(ConversionError::Kind::TypeMismatch,
+    ConversionError error(ConversionError::Kind::TypeMismatch,
                           QStringLiteral("type mismatch: expected a number, found \"%1\"")
                               .arg(QString::fromUtf8(m_text.data(), qsizetype(std::min<std::size_t>(m_text.size(), 80)))));
+    error.setPlace(QString(), m_line);
+    throw error;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 #include <string>
 #include <string_view>
 
@@ -11,7 +13,7 @@ public:
 
     DxfValue() = default;
     static DxfValue fromNumber(double value);
-    static DxfValue fromText(std::string_view text);
+    static DxfValue fromText(std::string_view text, qint64 line = 0);
 
     Kind kind() const { return m_kind; }
     bool isText() const { return m_kind == Kind::Text; }
@@ -35,4 +37,5 @@ private:
     Kind m_kind = Kind::Empty;
     double m_number = 0;
     std::string m_text;
+    qint64 m_line = 0; // where a text was read, for the type-mismatch message
 };

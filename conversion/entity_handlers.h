@@ -14,6 +14,18 @@ using EntityHandler = void (*)(EntityContext &);
 void DoPoint(EntityContext &ctx);
 /// LINE (AcDbLine): one segment; stops at code 31, leaving its value.
 void DoLine(EntityContext &ctx);
+/// LWPOLYLINE (AcDbPolyline): segments from vertex to vertex, arcs where a vertex has a bulge, and the
+/// closing segment when flagged closed.
+void DoPolyline(EntityContext &ctx);
+/// CIRCLE and ARC (AcDbCircle): a circle, or an arc when it has start or end angles.
+void DoCircle(EntityContext &ctx);
+/// ELLIPSE (AcDbEllipse): dots between the start and end parameters; stops after the value of code 42.
+/// Throws ConversionError(TooLarge) in the drawing pass for an ellipse of more dots than a picture's pixels.
+void DoEllipse(EntityContext &ctx);
+
+/// The angle of the vector (x, y), radians in [0, 2 pi) counter-clockwise from growing x; (0, 0) gives 3 pi / 2.
+/// Never fails.
+double ArcTangent(double y, double x);
 
 /// The handler for a subclass marker, or nullptr; case matters.
 EntityHandler FindHandler(std::string_view marker);

@@ -5,9 +5,12 @@
 
 namespace {
 // Tested in this order. A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 2> Handlers{{
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 5> Handlers{{
     {"AcDbPoint", DoPoint},
     {"AcDbLine", DoLine},
+    {"AcDbPolyline", DoPolyline},
+    {"AcDbCircle", DoCircle},
+    {"AcDbEllipse", DoEllipse},
 }};
 } // namespace
 

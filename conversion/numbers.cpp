@@ -22,7 +22,8 @@ Int wholeNumber(double value)
     const double r = RoundHalfEven(value);
     if (!(r >= double(std::numeric_limits<Int>::min()) && r <= double(std::numeric_limits<Int>::max())))
         throw ConversionError(ConversionError::Kind::Overflow,
-                              QStringLiteral("overflow: %1 does not fit a %2-bit whole number")
+                              QStringLiteral("overflow: %1 does not fit a %2-bit whole number; check the coordinates, "
+                                             "or try a smaller multiplier")
                                   .arg(value, 0, 'g', 17)
                                   .arg(sizeof(Int) * 8));
     return Int(r);

@@ -1,0 +1,31 @@
+#pragma once
+
+class EntityContext;
+
+/// Whether `angle` lies on the way counter-clockwise from `start` to `end` (radians, any number of turns);
+/// equal ends make the whole turn.
+bool ArcPasses(double start, double end, double angle);
+
+// A circular arc as the drawing shows it (y up), in twips, running
+// counter-clockwise from `start` to `end` (radians). Equal angles make the
+// whole circle, as the canvas draws them.
+struct CircularArc
+{
+    double cx = 0;    // centre, twips
+    double cy = 0;    // centre, twips counted upward from the canvas's bottom edge
+    double r = 0;     // radius, twips
+    double start = 0; // radians, counter-clockwise from the direction of growing x
+    double end = 0;   // radians
+
+    /// The arc that a polyline bulge makes from (x0, y0) to (x1, y1) (twips, y up); the bulge is the tangent
+    /// of a quarter of the included angle, negative for clockwise. Returns false when the segment is straight:
+    /// a bulge of 0, coincident ends, or an arc so flat that single precision could not place it on its ends.
+    static bool fromBulge(double x0, double y0, double x1, double y1, double bulge, CircularArc &arc);
+
+    /// Offers the arc's largest x and largest y (twips) to the extent: the circle's own where the arc
+    /// passes 0 and pi/2, else the larger end's.
+    void measure(EntityContext &ctx) const;
+
+    /// Draws the arc in the drawing pass (y flipped about the canvas height); nothing while measuring.
+    void draw(EntityContext &ctx) const;
+};

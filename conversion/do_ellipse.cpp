@@ -1,0 +1,170 @@
+#include "circular_arc.h"
+#include "conversion_error.h"
+#include "entity_context.h"
+#include "entity_handlers.h"
+#include "extrusion.h"
+#include "numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+// The ellipse in pixels, as if its major axis lay along x.
+struct Ellipse
+{
+    double cx, cy; // centre
+    double a, b;   // major and minor radius
+};
+
+// One solution of a sweep step: a point of the unturned ellipse (pixels), and
+// the cosine and sine of its parameter.
+struct Solution
+{
+    double x, y;
+    double cosT, sinT;
+};
+
+// The point table, plotted row by row as the sweeps make the rows, in table
+// order, so that nothing is held whatever the ellipse's size.
+class PointTable
+{
+public:
+    PointTable(EntityContext &ctx, const Ellipse &e, double theta, double startParameter, double endParameter,
+               bool mirrored)
+        : m_ctx(ctx), m_e(e), m_cos(std::cos(theta)), m_sin(std::sin(theta)), m_start(startParameter),
+          m_end(endParameter), m_mirrored(mirrored), m_top(double(ctx.state.CanvasHeight) / 15)
+    {
+        const double ra = RoundHalfEven(e.a), rb = RoundHalfEven(e.b);
+        const double n = ((e.cy + rb) - (e.cy - rb)) + ((e.cx + ra) - (e.cx - ra));
+        m_lastRow = RoundHalfEven(n * 3);
+    }
+
+    // Rows k + 1 and k + 2: the two solutions of one sweep step.
+    void add(const Solution &first, const Solution &second)
+    {
+        m_k += 2;
+        plot(m_k - 1, first);
+        plot(m_k, second);
+    }
+
+private:
+    void plot(double row, const Solution &p)
+    {
+        if (row > m_lastRow)
+            return; // beyond the table's end
+        // A solution that could not be computed, or whose whole number would not fit, is no point.
+        constexpr double Lo = std::numeric_limits<qint32>::min(), Hi = std::numeric_limits<qint32>::max();
+        const double x = RoundHalfEven(p.x), y = RoundHalfEven(p.y);
+        if (!(x >= Lo && x <= Hi && y >= Lo && y <= Hi))
+            return;
+        // Seen from above, a mirrored ellipse's parameter runs clockwise.
+        if (!ArcPasses(m_start, m_end, ArcTangent(m_mirrored ? -p.sinT : p.sinT, p.cosT)))
+            return;
+        const double u = x - m_e.cx, v = y - m_e.cy;
+        const double px = (u * m_cos + v * m_sin) + m_e.cx;
+        const double py = (v * m_cos - u * m_sin) + m_e.cy;
+        m_ctx.canvas.plotPoint(float(px * 15), float((m_top - py) * 15));
+    }
+
+    EntityContext &m_ctx;
+    const Ellipse &m_e;
+    double m_cos, m_sin;   // of the turning angle
+    double m_start, m_end; // parameters, radians
+    bool m_mirrored;
+    double m_top; // the canvas height, pixels
+    double m_lastRow;
+    double m_k = -1; // the last row made
+};
+
+// Runs `step` from lo while not past hi, by whole pixels. `cap` ends a sweep
+// whose variable is too large to move by 1.
+template <typename Step>
+void sweep(double lo, double hi, double cap, Step step)
+{
+    double n = 0;
+    for (double v = lo; v <= hi && n < cap; v += 1, ++n)
+        step(v);
+}
+
+// The sine of an angle from its cosine, or the other way round; 0 where rounding took |c| past 1.
+double partner(double c) { return std::sqrt(std::max(0.0, 1 - c * c)); }
+
+void plotEllipse(EntityContext &ctx, const Ellipse &e, double theta, double startParameter, double endParameter,
+                 bool mirrored)
+{
+    const double ra = RoundHalfEven(e.a), rb = RoundHalfEven(e.b);
+    // More dots than a whole picture holds means a bad file or a wrong multiplier.
+    const double dots = 2 * (2 * rb + 1) + 2 * (2 * ra + 1);
+    if (!(dots <= MaxCanvasPixels))
+        throw ConversionError(ConversionError::Kind::TooLarge,
+                              QStringLiteral("an ellipse with radii of %1 and %2 pixels would take %3 dots, more "
+                                             "than the %4 million pixels that a picture can hold; try a smaller "
+                                             "multiplier")
+                                  .arg(e.a, 0, 'g', 6)
+                                  .arg(e.b, 0, 'g', 6)
+                                  .arg(dots, 0, 'g', 6)
+                                  .arg(MaxCanvasPixels / 1e6, 0, 'f', 0));
+    PointTable table(ctx, e, theta, startParameter, endParameter, mirrored);
+    const double a2 = e.a * e.a, b2 = e.b * e.b;
+    // Along y: D = a^2 (b^2 - (y - cy)^2), in the grouping that fixes its rounding.
+    sweep(e.cy - rb, e.cy + rb, 2 * rb + 2, [&](double y) {
+        const double d = ((((2 * a2) * y) * e.cy - a2 * (e.cy * e.cy)) - a2 * (y * y)) + a2 * b2;
+        const double sinT = (y - e.cy) / e.b;
+        table.add({(e.b * e.cx + std::sqrt(d)) / e.b, y, partner(sinT), sinT},
+                  {(e.b * e.cx - std::sqrt(d)) / e.b, y, -partner(sinT), sinT});
+    });
+    // Along x: E = b^2 (a^2 - (x - cx)^2).
+    sweep(e.cx - ra, e.cx + ra, 2 * ra + 2, [&](double x) {
+        const double d = ((-b2 * (x * x) + ((2 * b2) * x) * e.cx) - b2 * (e.cx * e.cx)) + a2 * b2;
+        const double cosT = (x - e.cx) / e.a;
+        table.add({x, (e.a * e.cy + std::sqrt(d)) / e.a, cosT, partner(cosT)},
+                  {x, (e.a * e.cy - std::sqrt(d)) / e.a, cosT, -partner(cosT)});
+    });
+}
+} // namespace
+
+void DoEllipse(EntityContext &ctx)
+{
+    double cx = 0, cy = 0; // codes 10, 20: centre, drawing units
+    double mx = 0, my = 0; // codes 11, 21: end of the major axis relative to the centre, drawing units
+    double ratio = 0;      // code 40: minor axis over major axis
+    double startParameter = 0, endParameter = 0; // codes 41, 42: radians, counter-clockwise from the major axis
+    Extrusion extrusion;
+    for (bool done = false; !done;) {
+        const int code = ctx.reader.ReadGroupCode();
+        switch (code) {
+        case 0: done = true; break;
+        case 10: cx = ctx.reader.ReadValue().number(); break;
+        case 20: cy = ctx.reader.ReadValue().number(); break;
+        case 11: mx = ctx.reader.ReadValue().number(); break;
+        case 21: my = ctx.reader.ReadValue().number(); break;
+        case 40: ratio = ctx.reader.ReadValue().number(); break;
+        case 41: startParameter = ctx.reader.ReadValue().number(); break;
+        case 42:
+            endParameter = ctx.reader.ReadValue().number();
+            done = true; // the ellipse's last code
+            break;
+        default:
+            if (!extrusion.read(code, ctx.reader))
+                ctx.reader.next();
+            break;
+        }
+    }
+    const double s = ctx.multiplier();
+    cx *= s; // pixels from here on
+    cy *= s;
+    mx *= s;
+    my *= s;
+    const double a = std::sqrt(mx * mx + my * my);
+    const double b = a * ratio;
+    // Turning by the negated angle of the major axis in y-up pixels, then
+    // flipping y, lays the axis along (mx, my) as the drawing shows it.
+    const double theta = -ArcTangent(my, mx);
+    ctx.offerX((cx + a) * 15);
+    ctx.offerY((cy + a) * 15);
+    ctx.offerX(mx * 15);
+    ctx.offerY(my * 15);
+    if (ctx.drawing())
+        plotEllipse(ctx, {cx, cy, a, b}, theta, startParameter, endParameter, extrusion.mirrors());
+}
