@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// The modal dialogs that the main window shows. Each is a replaceable
+// function, so that tests can answer in the user's place.
+struct Dialogs
+{
+    /// Asks for a file to open, with `title` and a Qt filter; an empty text when none was chosen.
+    std::function<QString(QWidget *parent, const QString &title, const QString &filter)> openFileName;
+    /// Asks for a file to save to, likewise; an empty text when none was chosen.
+    std::function<QString(QWidget *parent, const QString &title, const QString &filter)> saveFileName;
+    /// Asks for a colour; nothing when the chooser was cancelled.
+    std::function<std::optional<QColor>(QWidget *parent)> chooseColor;
+    /// Tells the user of a failure in a warning message box, and waits until it is closed.
+    std::function<void(QWidget *parent, const QString &title, const QString &text)> warn;
+
+    /// The desktop's own dialogs.
+    static Dialogs standard();
+};

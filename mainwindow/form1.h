@@ -1,0 +1,123 @@
+#pragma once
+
+#include "canvas_view.h"
+#include "conversion_state.h"
+#include "dialogs.h"
+#include "drawing_settings.h"
+#include "form1_layout.h"
+#include "raster_canvas.h"
+#include "viewport.h"
+
+#include <QWidget>
+
+class Form3;
+class QGroupBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class Swatch;
+
+// The main window: the open, save and apply commands, the five drawing
+// settings, and the viewport in which the canvas is shown and panned. It owns
+// the state of the whole run; the conversion reaches the viewport through the
+// Viewport interface, which the window serves with its scroll bars and canvas.
+class Form1 : public QWidget, public Viewport
+{
+    Q_OBJECT
+
+public:
+    /// Builds the window and its controls as designed; nothing is shown yet.
+    explicit Form1(QWidget *parent = nullptr);
+    ~Form1() override;
+
+    /// The start-up sequence: shows the splash window, readies the canvas and the
+    /// settings, then hides the splash again. Call once, before the window is first shown.
+    void Form_Load();
+
+    /// Replaces the dialogs (file choice, colour choice, warnings), as tests do.
+    void setDialogs(Dialogs dialogs);
+
+    /// The conversion state of the run: the open file, the extent, DrawingReady.
+    const ConversionState &conversionState() const { return m_state; }
+    /// The canvas behind Picture1.
+    const RasterCanvas &canvas() const { return m_canvas; }
+    /// The settings as the controls hold them now.
+    DrawingSettings settings() const;
+
+    // The viewport as the conversion sees it; positions in twips.
+    float canvasLeft() const override;
+    float canvasTop() const override;
+    void setCanvasLeft(float twips) override;
+    void setCanvasTop(float twips) override;
+    void setCanvasPointer(Pointer pointer) override;
+    void setScrollEnabled(Qt::Orientation bar, bool enabled) override;
+    void setScrollMaximum(Qt::Orientation bar, int maximum) override;
+    void setScrollValue(Qt::Orientation bar, int value) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createControls();
+    QWidget *createControl(const ControlDesign &design, QWidget *container);
+    void createLines();
+    void setTabOrder();
+    void connectControls();
+    QScrollBar *bar(Qt::Orientation orientation) const;
+
+    // Commands.
+    void Command1_Click();
+    void Command2_Click();
+    void Command5_Click();
+    void renderDrawing();
+
+    // Settings.
+    void roundSetting(QLineEdit *box);
+    void chooseColor(Swatch *swatch);
+
+    // Viewport.
+    void HScroll1_Change(int value);
+    void VScroll1_Change(int value);
+    void Picture1_MouseDown();
+    void Picture1_MouseUp();
+    void Picture1_MouseMove(float x, float y);
+
+    ConversionState m_state;
+    RasterCanvas m_canvas;
+    Dialogs m_dialogs;
+
+    // The pan state: the pointer at the last movement of a drag (twips), the
+    // movements since the last scroll step, and the guard of a step under way.
+    qint32 LastMouseX = 0;
+    qint32 LastMouseY = 0;
+    int MoveCount = 0;
+    bool PanBusy = false;
+
+    // The news link's target, set at start-up.
+    QString LinkUrl;
+
+    QPushButton *Command1 = nullptr;
+    QPushButton *Command2 = nullptr;
+    QPushButton *Command3 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command5 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLineEdit *Text1 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QLineEdit *Text3 = nullptr;
+    Swatch *Picture2 = nullptr;
+    Swatch *Picture3 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QFrame *Frame1 = nullptr;
+    CanvasView *Picture1 = nullptr;
+    QScrollBar *HScroll1 = nullptr;
+    QScrollBar *VScroll1 = nullptr;
+    QWidget *Picture6 = nullptr;
+    QWidget *Picture7 = nullptr;
+    QWidget *VBLink1 = nullptr;
+    Form3 *m_splash = nullptr;
+};

@@ -1,0 +1,87 @@
+#include "form3.h"
+
+#include "design_line.h"
+#include "design_units.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+// The splash window's layout, in twips.
+constexpr int ClientWidth = 4635;
+constexpr int ClientHeight = 5805;
+constexpr QRect TitleRect(0, 0, 4635, 750);
+constexpr QRect LogoRect(0, 735, 4635, 4635);
+constexpr QRect MessageRect(0, 5460, 4635, 330);
+constexpr quint32 TitleColor = 0x00C434C2; // 0x00BBGGRR
+
+struct SplashLine
+{
+    int x1, y1, x2, y2; // twips
+    bool titleColor;    // else the scroll-bar colour
+};
+
+constexpr SplashLine Lines[] = {
+    {4620, 0, 0, 0, true},       // top
+    {0, 725, 4620, 725, true},   // under the title
+    {4620, 0, 4620, 735, true},  // right of the title area
+    {0, 0, 0, 840, true},        // left
+    {0, 5775, 4620, 5775, true}, // bottom
+    {0, 735, 4620, 735, false},  // top of the logo
+};
+
+QRect pixels(const QRect &twips) { return TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()); }
+} // namespace
+
+Form3::Form3(QWidget *owner)
+    : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setWindowTitle(QStringLiteral("Vantorel v1.0"));
+    setFixedSize(TwipsToPixels(ClientWidth), TwipsToPixels(ClientHeight));
+    createTitle();
+    createLogo();
+    createMessage();
+    // The lines edge the title and the window, so they lie over the labels.
+    createLines();
+}
+
+void Form3::createTitle()
+{
+    auto *title = new QLabel(QStringLiteral("Vantorel v1.0"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    title->setGeometry(pixels(TitleRect));
+    title->setAlignment(Qt::AlignCenter);
+    title->setFont(DesignFont(QStringLiteral("Times New Roman"), 24, true));
+    title->setAutoFillBackground(true);
+    QPalette palette = title->palette();
+    palette.setColor(QPalette::WindowText, BgrColor(TitleColor));
+    palette.setColor(QPalette::Window, palette.color(QPalette::ToolTipBase));
+    title->setPalette(palette);
+}
+
+void Form3::createLogo()
+{
+    // The logo is 312 pixels square in a 309-pixel box: its last rows and columns are cut off.
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("Picture1"));
+    logo->setGeometry(pixels(LogoRect));
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo->setPixmap(QPixmap(QStringLiteral(":/vantorel/logo.png")));
+}
+
+void Form3::createMessage()
+{
+    auto *message = new QLabel(QStringLiteral("Please wait . . . . Loading "), this);
+    message->setObjectName(QStringLiteral("Label2"));
+    message->setGeometry(pixels(MessageRect));
+    message->setAlignment(Qt::AlignCenter);
+    message->setFont(DesignFont(QStringLiteral("Tahoma"), 12));
+}
+
+void Form3::createLines()
+{
+    for (const SplashLine &line : Lines) {
+        const QColor color = line.titleColor ? BgrColor(TitleColor) : palette().color(QPalette::Button);
+        AddDesignLine(this, QLine(line.x1, line.y1, line.x2, line.y2), color);
+    }
+}

@@ -1,0 +1,71 @@
+#include "form_fixture.h"
+
+#include "desktop.h"
+
+#include <QApplication>
+#include <QTest>
+
+FormTest::FormTest()
+{
+    SetBeeper([this] { ++beeps; });
+    Dialogs dialogs;
+    dialogs.openFileName = [this](QWidget *, const QString &title, const QString &filter) {
+        asked.push_back({QStringLiteral("open"), title, filter});
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    };
+    dialogs.saveFileName = [this](QWidget *, const QString &title, const QString &filter) {
+        asked.push_back({QStringLiteral("save"), title, filter});
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    };
+    dialogs.chooseColor = [this](QWidget *) -> std::optional<QColor> {
+        asked.push_back({QStringLiteral("color"), {}, {}});
+        if (colorAnswers.empty())
+            return std::nullopt;
+        const std::optional<QColor> answer = colorAnswers.front();
+        colorAnswers.pop_front();
+        return answer;
+    };
+    dialogs.warn = [this](QWidget *, const QString &, const QString &text) { warnings << text; };
+    form.setDialogs(std::move(dialogs));
+    form.Form_Load();
+}
+
+FormTest::~FormTest() { SetBeeper({}); }
+
+void FormTest::click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+
+QString FormTest::writeDxf(const QString &name, const QByteArray &entities)
+{
+    return folder.write(name, EntitiesDxf(entities));
+}
+
+void FormTest::open(const QString &path)
+{
+    openAnswers << path;
+    click("Command1");
+}
+
+void FormTest::save(const QString &name)
+{
+    saveAnswers << name;
+    click("Command2");
+}
+
+void FormTest::activate()
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+}
+
+QByteArray LineEntity(double x1, double y1, double x2, double y2)
+{
+    return QStringLiteral("0\nLINE\n100\nAcDbLine\n10\n%1\n20\n%2\n30\n0\n11\n%3\n21\n%4\n31\n0\n")
+        .arg(x1)
+        .arg(y1)
+        .arg(x2)
+        .arg(y2)
+        .toLatin1();
+}
+
+QByteArray LargeDrawing() { return LineEntity(0, 0, 200, 100); }

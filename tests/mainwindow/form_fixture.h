@@ -1,0 +1,73 @@
+#pragma once
+
+#include "form1.h"
+#include "test_files.h"
+
+#include <QColor>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <ostream>
+#include <optional>
+#include <vector>
+
+// A main window after its start-up, whose dialogs answer from queues and
+// record what they were asked, and whose beep is counted.
+class FormTest : public ::testing::Test
+{
+protected:
+    struct Asked
+    {
+        QString dialog; // "open", "save" or "color"
+        QString title;
+        QString filter;
+    };
+
+    FormTest();
+    ~FormTest() override;
+
+    template <typename T>
+    T *control(const char *name)
+    {
+        T *found = form.findChild<T *>(QLatin1String(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    CanvasView *canvasView() { return control<CanvasView>("Picture1"); }
+    QScrollBar *hbar() { return control<QScrollBar>("HScroll1"); }
+    QScrollBar *vbar() { return control<QScrollBar>("VScroll1"); }
+
+    /// Clicks the named button with the left mouse button.
+    void click(const char *button);
+    /// Writes a DXF of `entities` into the test's folder and returns its path.
+    QString writeDxf(const QString &name, const QByteArray &entities);
+    /// Runs the open command, answering its dialog with `path`.
+    void open(const QString &path);
+    /// Runs the save command, answering its dialog with `name`.
+    void save(const QString &name);
+    /// Shows the window and makes it the active one, so that focus moves as for a user.
+    void activate();
+
+    Form1 form;
+    TestFolder folder;
+    QStringList openAnswers;
+    QStringList saveAnswers;
+    std::deque<std::optional<QColor>> colorAnswers;
+    std::vector<Asked> asked;
+    QStringList warnings;
+    int beeps = 0;
+};
+
+/// Prints a QString readably in test failures.
+inline void PrintTo(const QString &text, std::ostream *out) { *out << '"' << text.toStdString() << '"'; }
+
+/// One line from (x1, y1) to (x2, y2) in drawing units, as the ENTITIES section holds it.
+QByteArray LineEntity(double x1, double y1, double x2, double y2);
+
+/// A drawing far larger than the viewport at the start multiplier: 53480 x 26780 twips.
+QByteArray LargeDrawing();
