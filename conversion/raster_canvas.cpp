@@ -14,6 +14,16 @@ constexpr double Pi = 3.14159265358979323846;
 // point always lands on one whole pixel and lines run between pixel centres.
 double pixelCentre(double twips) { return std::floor(twips / TwipsPerPixel) + 0.5; }
 
+// The same pixel centre as QPainter's aliased rasteriser places it: on the
+// whole coordinate. Handing it x + 0.5 puts every end on a tie, which it
+// settles by the line's direction, so rising lines came out a row too low.
+double painterPixel(double twips) { return std::floor(twips / TwipsPerPixel); }
+
+// A point on QPainter's 1/64-pixel grid. Its aliased rasteriser truncates to
+// that grid, so an arc's end a hair short of a whole coordinate (as cos and
+// sin leave it) lit a stray pixel diagonally beyond the end.
+QPointF onPainterGrid(double x, double y) { return {std::round(x * 64) / 64, std::round(y * 64) / 64}; }
+
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 // Liang-Barsky: clips the segment to the rectangle; false when nothing is left.
@@ -182,13 +192,13 @@ void RasterCanvas::fillDot(double px, double py)
 
 void RasterCanvas::drawLine(float x1, float y1, float x2, float y2)
 {
-    const QPointF segment[2] = {{pixelCentre(x1), pixelCentre(y1)}, {pixelCentre(x2), pixelCentre(y2)}};
+    const QPointF segment[2] = {{painterPixel(x1), painterPixel(y1)}, {painterPixel(x2), painterPixel(y2)}};
     strokeClipped(segment, 2);
 }
 
 void RasterCanvas::drawCircle(float x, float y, float r)
 {
-    strokeArc(pixelCentre(x), pixelCentre(y), r / TwipsPerPixel, 0, 2 * Pi);
+    strokeArc(painterPixel(x), painterPixel(y), r / TwipsPerPixel, 0, 2 * Pi);
 }
 
 void RasterCanvas::drawArc(float x, float y, float r, float start, float end)
@@ -202,7 +212,7 @@ void RasterCanvas::drawArc(float x, float y, float r, float start, float end)
     double span = b - a;
     if (span <= 0)
         span += 2 * Pi; // the arc passes through angle 0; equal angles make the whole circle
-    strokeArc(pixelCentre(x), pixelCentre(y), r / TwipsPerPixel, a, span);
+    strokeArc(painterPixel(x), painterPixel(y), r / TwipsPerPixel, a, span);
 }
 
 void RasterCanvas::strokeArc(double cx, double cy, double r, double start, double span)
@@ -232,7 +242,7 @@ void RasterCanvas::strokeArc(double cx, double cy, double r, double start, doubl
     for (int i = 0; i <= n; ++i) {
         const double a = start + span * i / n;
         // Counter-clockwise on screen: y grows downward.
-        m_outline[i] = QPointF(cx + r * std::cos(a), cy - r * std::sin(a));
+        m_outline[i] = onPainterGrid(cx + r * std::cos(a), cy - r * std::sin(a));
     }
     strokeClipped(m_outline.constData(), m_outline.size());
 }
