@@ -10,13 +10,14 @@
 // The windows of this program are laid out in twips at a fixed 15 twips per
 // pixel (96 dots per inch), with colours written 0x00BBGGRR.
 
-/// Twips in one screen pixel, the same on both axes.
-inline constexpr int TwipsPerPixel = 15;
+/// Twips in one screen pixel, the same on both axes. Named apart from the
+/// canvas's constant so that a file may include both headers.
+inline constexpr int TwipsPerScreenPixel = 15;
 
 /// Converts twips to whole pixels, a half going to the even neighbour. Never fails.
 inline int TwipsToPixels(int twips)
 {
-    return static_cast<int>(std::nearbyint(static_cast<double>(twips) / TwipsPerPixel));
+    return static_cast<int>(std::nearbyint(static_cast<double>(twips) / TwipsPerScreenPixel));
 }
 
 /// Converts a left, top, width, height given in twips to a rectangle in pixels. Never fails.

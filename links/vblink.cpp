@@ -133,9 +133,9 @@ void VBLink::UserControl_MouseMove()
         return;
     }
     const QPoint pixels = mapFromGlobal(QCursor::pos());
-    const int x = pixels.x() * TwipsPerPixel;
-    const int y = pixels.y() * TwipsPerPixel;
-    const bool outside = x < 0 || y < 0 || x > width() * TwipsPerPixel || y > height() * TwipsPerPixel;
+    const int x = pixels.x() * TwipsPerScreenPixel;
+    const int y = pixels.y() * TwipsPerScreenPixel;
+    const bool outside = x < 0 || y < 0 || x > width() * TwipsPerScreenPixel || y > height() * TwipsPerScreenPixel;
     if (!outside)
         return;
     Hovering = false;

@@ -57,7 +57,7 @@ protected:
         window->setFont(PlainFont(12));
         PropertyStore store;
         store.WriteProperty("Caption", QStringLiteral("Read the news"), QStringLiteral("VBLink1"));
-        link = VBLink::Create(window.get(), "VBLink1", store, 50 * TwipsPerPixel, 40 * TwipsPerPixel);
+        link = VBLink::Create(window.get(), "VBLink1", store, 50 * TwipsPerScreenPixel, 40 * TwipsPerScreenPixel);
         // The window keeps the focus, so that the link starts without its underline.
         window->setFocusPolicy(Qt::StrongFocus);
         window->show();
