@@ -51,13 +51,13 @@ bool CircularArc::fromBulge(double x0, double y0, double x1, double y1, double b
            missBy(arc, a1, x1, y1) <= HalfPixel;
 }
 
-bool ArcPasses(double start, double end, double angle)
+double ArcSweep(double start, double end)
 {
-    double span = turn(end - start);
-    if (span <= 0)
-        span = TwoPi;
-    return turn(angle - start) <= span;
+    const double sweep = turn(end - start);
+    return sweep > 0 ? sweep : TwoPi;
 }
+
+bool ArcPasses(double start, double end, double angle) { return turn(angle - start) <= ArcSweep(start, end); }
 
 void CircularArc::measure(EntityContext &ctx) const
 {

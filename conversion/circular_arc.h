@@ -2,6 +2,10 @@
 
 class EntityContext;
 
+/// The angle swept counter-clockwise from `start` to `end` (radians, any number of turns), in (0, 2 pi];
+/// equal ends make the whole turn.
+double ArcSweep(double start, double end);
+
 /// Whether `angle` lies on the way counter-clockwise from `start` to `end` (radians, any number of turns);
 /// equal ends make the whole turn.
 bool ArcPasses(double start, double end, double angle);

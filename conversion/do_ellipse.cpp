@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace {
 // The ellipse in pixels, as if its major axis lay along x.
@@ -33,7 +34,8 @@ public:
     PointTable(EntityContext &ctx, const Ellipse &e, double theta, double startParameter, double endParameter,
                bool mirrored)
         : m_ctx(ctx), m_e(e), m_cos(std::cos(theta)), m_sin(std::sin(theta)), m_start(startParameter),
-          m_end(endParameter), m_mirrored(mirrored), m_top(double(ctx.state.CanvasHeight) / 15)
+          m_end(endParameter), m_whole(ArcSweep(startParameter, endParameter) >= 2 * std::numbers::pi),
+          m_mirrored(mirrored), m_top(double(ctx.state.CanvasHeight) / 15)
     {
         const double ra = RoundHalfEven(e.a), rb = RoundHalfEven(e.b);
         const double n = ((e.cy + rb) - (e.cy - rb)) + ((e.cx + ra) - (e.cx - ra));
@@ -59,7 +61,7 @@ private:
         if (!(x >= Lo && x <= Hi && y >= Lo && y <= Hi))
             return;
         // Seen from above, a mirrored ellipse's parameter runs clockwise.
-        if (!ArcPasses(m_start, m_end, ArcTangent(m_mirrored ? -p.sinT : p.sinT, p.cosT)))
+        if (!m_whole && !ArcPasses(m_start, m_end, ArcTangent(m_mirrored ? -p.sinT : p.sinT, p.cosT)))
             return;
         const double u = x - m_e.cx, v = y - m_e.cy;
         const double px = (u * m_cos + v * m_sin) + m_e.cx;
@@ -71,6 +73,7 @@ private:
     const Ellipse &m_e;
     double m_cos, m_sin;   // of the turning angle
     double m_start, m_end; // parameters, radians
+    bool m_whole;          // every parameter is in
     bool m_mirrored;
     double m_top; // the canvas height, pixels
     double m_lastRow;
