@@ -166,7 +166,7 @@ TEST(Driver, FailuresEndTheConversionWithTheirPlace)
         {"NoEntities", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n", {}, ConversionError::Kind::EndOfFile, 8, "end of file"},
         {"NoEndsec", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n", {}, ConversionError::Kind::EndOfFile, -1, "end of file"},
         {"TextCoordinate", EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\nfive\n20\n3\n30\n0\n"), {},
-         ConversionError::Kind::TypeMismatch, 13, "\"five\""},
+         ConversionError::Kind::TypeMismatch, 10, "\"five\""},
         {"BadMultiplier", point, badMultiplier, ConversionError::Kind::InvalidSetting, -1, "DXF multiplier \"abc\""},
         {"ZeroMultiplier", point, zeroMultiplier, ConversionError::Kind::InvalidSetting, -1, "greater than 0"},
         {"ZeroDrawWidth", point, zeroWidth, ConversionError::Kind::InvalidSetting, 0, "draw width 0"},
