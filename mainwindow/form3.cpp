@@ -31,6 +31,17 @@ constexpr SplashLine Lines[] = {
 };
 
 QRect pixels(const QRect &twips) { return TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()); }
+
+// A centred label at `twips` on `parent`.
+QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const QRect &twips, const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(pixels(twips));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    return label;
+}
 } // namespace
 
 Form3::Form3(QWidget *owner)
@@ -47,11 +58,8 @@ Form3::Form3(QWidget *owner)
 
 void Form3::createTitle()
 {
-    auto *title = new QLabel(QStringLiteral("Vantorel v1.0"), this);
-    title->setObjectName(QStringLiteral("Label1"));
-    title->setGeometry(pixels(TitleRect));
-    title->setAlignment(Qt::AlignCenter);
-    title->setFont(DesignFont(QStringLiteral("Times New Roman"), 24, true));
+    QLabel *title = addLabel(this, "Label1", QStringLiteral("Vantorel v1.0"), TitleRect,
+                             DesignFont(QStringLiteral("Times New Roman"), 24, true));
     title->setAutoFillBackground(true);
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, BgrColor(TitleColor));
@@ -71,11 +79,8 @@ void Form3::createLogo()
 
 void Form3::createMessage()
 {
-    auto *message = new QLabel(QStringLiteral("Please wait . . . . Loading "), this);
-    message->setObjectName(QStringLiteral("Label2"));
-    message->setGeometry(pixels(MessageRect));
-    message->setAlignment(Qt::AlignCenter);
-    message->setFont(DesignFont(QStringLiteral("Tahoma"), 12));
+    addLabel(this, "Label2", QStringLiteral("Please wait . . . . Loading "), MessageRect,
+             DesignFont(QStringLiteral("Tahoma"), 12));
 }
 
 void Form3::createLines()

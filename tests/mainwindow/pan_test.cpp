@@ -64,6 +64,12 @@ protected:
             move(from + QPoint(i, 0), held);
         return from + QPoint(5, 0);
     }
+    // A press at `from`, then five movements: the drag stands one movement before its first scroll step.
+    QPoint grabAndCountFive(Qt::MouseButton button, QPoint from)
+    {
+        press(button, from);
+        return fiveMoves(from, button);
+    }
     void setBars(int h, int v)
     {
         hbar()->setValue(h);
@@ -115,8 +121,7 @@ TEST_F(Pan, FiveMovementsMoveNothingAndTheSixthMovesTenTimesItsOwnDisplacement)
 {
     openLarge();
     setBars(20000, 10000);
-    press(Qt::LeftButton, {100, 100});
-    const QPoint fifth = fiveMoves({100, 100}, Qt::LeftButton);
+    const QPoint fifth = grabAndCountFive(Qt::LeftButton, {100, 100});
     EXPECT_EQ(hbar()->value(), 20000);
     EXPECT_EQ(vbar()->value(), 10000);
     // One pixel (15 twips) right and two (30 twips) down from the fifth.
@@ -131,8 +136,7 @@ TEST_F(Pan, AStepStopsExactlyAtZeroAndAtTheMaximum)
 {
     openLarge();
     setBars(100, 100);
-    press(Qt::LeftButton, {100, 100});
-    QPoint at = fiveMoves({100, 100}, Qt::LeftButton);
+    QPoint at = grabAndCountFive(Qt::LeftButton, {100, 100});
     move(at + QPoint(3, 3), Qt::LeftButton); // 450 twips towards the origin
     EXPECT_EQ(hbar()->value(), 0);
     EXPECT_EQ(vbar()->value(), 0);
@@ -198,8 +202,7 @@ TEST_F(Pan, MovementsWithoutAButtonChangeNothing)
     EXPECT_EQ(hbar()->value(), 20000);
     EXPECT_EQ(vbar()->value(), 10000);
     // Nor were they counted: a drag after them still waits for its own sixth movement.
-    press(Qt::LeftButton, {300, 300});
-    const QPoint fifth = fiveMoves({300, 300}, Qt::LeftButton);
+    const QPoint fifth = grabAndCountFive(Qt::LeftButton, {300, 300});
     EXPECT_EQ(hbar()->value(), 20000);
     move(fifth + QPoint(2, 0), Qt::LeftButton);
     EXPECT_EQ(hbar()->value(), 20000 - 300);
