@@ -1,5 +1,4 @@
 #include "circular_arc.h"
-#include "conversion_error.h"
 #include "entity_context.h"
 #include "entity_handlers.h"
 #include "extrusion.h"
@@ -42,12 +41,14 @@ public:
         m_lastRow = RoundHalfEven(n * 3);
     }
 
-    // Rows k + 1 and k + 2: the two solutions of one sweep step.
-    void add(const Solution &first, const Solution &second)
+    double cosTheta() const { return m_cos; }
+    double sinTheta() const { return m_sin; }
+
+    // Rows `row` and `row` + 1: the two solutions of one sweep step.
+    void add(double row, const Solution &first, const Solution &second)
     {
-        m_k += 2;
-        plot(m_k - 1, first);
-        plot(m_k, second);
+        plot(row, first);
+        plot(row + 1, second);
     }
 
 private:
@@ -77,17 +78,51 @@ private:
     bool m_mirrored;
     double m_top; // the canvas height, pixels
     double m_lastRow;
-    double m_k = -1; // the last row made
 };
 
-// Runs `step` from lo while not past hi, by whole pixels. `cap` ends a sweep
-// whose variable is too large to move by 1.
-template <typename Step>
-void sweep(double lo, double hi, double cap, Step step)
+// Where, relative to the centre and along the unturned axes (pixels), a dot
+// can land on the canvas, or near enough for a wide dot to show on it: the
+// canvas grown by its larger side all round, turned back by the turning angle.
+struct Reach
 {
-    double n = 0;
-    for (double v = lo; v <= hi && n < cap; v += 1, ++n)
-        step(v);
+    double uMin = std::numeric_limits<double>::infinity(), uMax = -uMin;
+    double vMin = uMin, vMax = -uMin;
+    double steps = 0; // enough steps to cross it
+};
+
+Reach canvasReach(const EntityContext &ctx, const Ellipse &e, double cosTheta, double sinTheta)
+{
+    const double w = ctx.canvas.width() / 15, h = ctx.canvas.height() / 15, top = ctx.state.CanvasHeight / 15.0;
+    const double grow = std::max(w, h);
+    Reach r;
+    for (const double px : {-grow, w + grow})
+        for (const double py : {top - h - grow, top + grow}) {
+            const double du = px - e.cx, dv = py - e.cy;
+            const double u = du * cosTheta - dv * sinTheta, v = du * sinTheta + dv * cosTheta;
+            r.uMin = std::min(r.uMin, u);
+            r.uMax = std::max(r.uMax, u);
+            r.vMin = std::min(r.vMin, v);
+            r.vMax = std::max(r.vMax, v);
+        }
+    r.steps = 2 * (w + h + 4 * grow) + 4;
+    return r;
+}
+
+// Steps from lo by whole pixels while not past hi, and returns how many there
+// are; calls step(i, lo + i) only for the steps i whose variable lies within
+// [from, to], as the others cannot reach the canvas, and for at most `cap` of
+// them, which also ends a sweep whose variable is too large to move by 1.
+template <typename Step>
+double sweep(double lo, double hi, double from, double to, double cap, Step step)
+{
+    if (!(lo <= hi) || !std::isfinite(lo) || !std::isfinite(hi))
+        return 0;
+    const double steps = std::floor(hi - lo) + 1;
+    const double first = std::max(0.0, std::ceil(from - lo));
+    const double count = std::min({steps - first, std::floor(to - lo) - first + 1, cap});
+    for (double n = 0; n < count; ++n)
+        step(first + n, lo + (first + n));
+    return steps;
 }
 
 // The sine of an angle from its cosine, or the other way round; 0 where rounding took |c| past 1.
@@ -97,31 +132,24 @@ void plotEllipse(EntityContext &ctx, const Ellipse &e, double theta, double star
                  bool mirrored)
 {
     const double ra = RoundHalfEven(e.a), rb = RoundHalfEven(e.b);
-    // More dots than a whole picture holds means a bad file or a wrong multiplier.
-    const double dots = 2 * (2 * rb + 1) + 2 * (2 * ra + 1);
-    if (!(dots <= MaxCanvasPixels))
-        throw ConversionError(ConversionError::Kind::TooLarge,
-                              QStringLiteral("an ellipse with radii of %1 and %2 pixels would take %3 dots, more "
-                                             "than the %4 million pixels that a picture can hold; try a smaller "
-                                             "multiplier")
-                                  .arg(e.a, 0, 'g', 6)
-                                  .arg(e.b, 0, 'g', 6)
-                                  .arg(dots, 0, 'g', 6)
-                                  .arg(MaxCanvasPixels / 1e6, 0, 'f', 0));
     PointTable table(ctx, e, theta, startParameter, endParameter, mirrored);
+    // However large the ellipse, only what can reach the canvas is swept.
+    // A row lies within a pixel of its sweep step.
+    const Reach reach = canvasReach(ctx, e, table.cosTheta(), table.sinTheta());
     const double a2 = e.a * e.a, b2 = e.b * e.b;
     // Along y: D = a^2 (b^2 - (y - cy)^2), in the grouping that fixes its rounding.
-    sweep(e.cy - rb, e.cy + rb, 2 * rb + 2, [&](double y) {
-        const double d = ((((2 * a2) * y) * e.cy - a2 * (e.cy * e.cy)) - a2 * (y * y)) + a2 * b2;
-        const double sinT = (y - e.cy) / e.b;
-        table.add({(e.b * e.cx + std::sqrt(d)) / e.b, y, partner(sinT), sinT},
-                  {(e.b * e.cx - std::sqrt(d)) / e.b, y, -partner(sinT), sinT});
-    });
-    // Along x: E = b^2 (a^2 - (x - cx)^2).
-    sweep(e.cx - ra, e.cx + ra, 2 * ra + 2, [&](double x) {
+    const double stepsAlongY =
+        sweep(e.cy - rb, e.cy + rb, e.cy + reach.vMin - 1, e.cy + reach.vMax + 1, reach.steps, [&](double i, double y) {
+            const double d = ((((2 * a2) * y) * e.cy - a2 * (e.cy * e.cy)) - a2 * (y * y)) + a2 * b2;
+            const double sinT = (y - e.cy) / e.b;
+            table.add(2 * i, {(e.b * e.cx + std::sqrt(d)) / e.b, y, partner(sinT), sinT},
+                      {(e.b * e.cx - std::sqrt(d)) / e.b, y, -partner(sinT), sinT});
+        });
+    // Along x: E = b^2 (a^2 - (x - cx)^2); its rows follow those of the y sweep.
+    sweep(e.cx - ra, e.cx + ra, e.cx + reach.uMin - 1, e.cx + reach.uMax + 1, reach.steps, [&](double i, double x) {
         const double d = ((-b2 * (x * x) + ((2 * b2) * x) * e.cx) - b2 * (e.cx * e.cx)) + a2 * b2;
         const double cosT = (x - e.cx) / e.a;
-        table.add({x, (e.a * e.cy + std::sqrt(d)) / e.a, cosT, partner(cosT)},
+        table.add(2 * (stepsAlongY + i), {x, (e.a * e.cy + std::sqrt(d)) / e.a, cosT, partner(cosT)},
                   {x, (e.a * e.cy - std::sqrt(d)) / e.a, cosT, -partner(cosT)});
     });
 }

@@ -20,7 +20,7 @@ void DoPolyline(EntityContext &ctx);
 /// CIRCLE and ARC (AcDbCircle): a circle, or an arc when it has start or end angles.
 void DoCircle(EntityContext &ctx);
 /// ELLIPSE (AcDbEllipse): dots between the start and end parameters; stops after the value of code 42.
-/// Throws ConversionError(TooLarge) in the drawing pass for an ellipse of more dots than a picture's pixels.
+/// Only the dots that can reach the canvas are computed, so that a huge ellipse costs no more than a large one.
 void DoEllipse(EntityContext &ctx);
 
 /// The angle of the vector (x, y), radians in [0, 2 pi) counter-clockwise from growing x; (0, 0) gives 3 pi / 2.

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -27,13 +28,18 @@ TEST(ArcTangent, AnglesOfVectors)
         EXPECT_EQ(ArcTangent(c.y, c.x), c.angle) << c.y << ", " << c.x;
 }
 
-// The plotted dots of a HandlerRun as whole pixels (x right, y up).
+// The plotted dots of a HandlerRun as whole pixels (x right, y up); those
+// far off the canvas, where single precision holds no whole pixels, as (-1, -1).
 std::vector<QPoint> dots(const HandlerRun &run)
 {
     std::vector<QPoint> result;
     for (const auto &call : run.canvas.drawing()) {
         EXPECT_EQ(call.op, QStringLiteral("point"));
         const double x = call.args[0] / 15.0, y = (H - call.args[1]) / 15.0;
+        if (std::abs(x) > 1e5 || std::abs(y) > 1e5) {
+            result.emplace_back(-1, -1);
+            continue;
+        }
         EXPECT_EQ(x, std::round(x));
         EXPECT_EQ(y, std::round(y));
         result.emplace_back(int(x), int(y));
@@ -168,15 +174,22 @@ TEST(Ellipse, TurnedAlongItsMajorAxis)
         EXPECT_EQ(distinct.count(end), 1u) << end.first << ", " << end.second;
 }
 
-TEST(Ellipse, TooManyDotsIsRefusedWithItsLine)
+TEST(Ellipse, HugeEllipseIsSweptOnlyWhereItCanReachTheCanvas)
 {
-    // Radius 1.78e8 pixels, the centre placed so that the extent stays small.
-    TestFolder folder;
-    Converted c = ConvertDxf(folder, EntitiesDxf("0\nELLIPSE\n100\nAcDbEllipse\n10\n-1e7\n20\n-1e7\n"
-                                                 "11\n-1e7\n21\n0\n40\n1\n41\n0\n42\n1\n"));
-    ASSERT_TRUE(c.error);
-    EXPECT_EQ(c.error->kind(), ConversionError::Kind::TooLarge);
-    EXPECT_EQ(c.error->line(), 22);
-    EXPECT_TRUE(c.error->message().contains(QStringLiteral("ellipse"))) << c.error->message().toStdString();
+    // Radii of 10^7 and 100 pixels about (-10^7 + 300, 100): only its right tip reaches the canvas.
+    HandlerRun run(DoEllipse, "10\n-9999700\n20\n100\n11\n1e7\n21\n0\n40\n1e-5\n41\n0\n42\n0\n", "1");
+    const std::vector<QPoint> plotted = dots(run);
+    // Both sweeps in full would make 4 x 10^7 dots.
+    EXPECT_LT(plotted.size(), 10000u);
+    EXPECT_NE(std::find(plotted.begin(), plotted.end(), QPoint(300, 100)), plotted.end());
+    std::size_t onCanvas = 0;
+    for (const QPoint &p : plotted)
+        if (p.x() >= 0 && p.x() < 694) {
+            ++onCanvas;
+            EXPECT_LE(std::abs(p.y() - 100), 100) << p.x();
+            EXPECT_LE(p.x(), 300);
+        }
+    EXPECT_GT(onCanvas, 600u); // a top and a bottom dot for each x up to the tip
 }
+
 } // namespace
