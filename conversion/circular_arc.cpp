@@ -53,6 +53,9 @@ bool CircularArc::fromBulge(double x0, double y0, double x1, double y1, double b
 
 double ArcSweep(double start, double end)
 {
+    // An end written a little past 2 pi (6.2832) means the whole turn, not a sliver.
+    if (end - start >= TwoPi)
+        return TwoPi;
     const double sweep = turn(end - start);
     return sweep > 0 ? sweep : TwoPi;
 }

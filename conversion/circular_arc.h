@@ -2,12 +2,12 @@
 
 class EntityContext;
 
-/// The angle swept counter-clockwise from `start` to `end` (radians, any number of turns), in (0, 2 pi];
-/// equal ends make the whole turn.
+/// The angle swept counter-clockwise from `start` to `end` (radians, any number of turns), in (0, 2 pi]:
+/// equal ends, or an end a whole turn or more past the start, make the whole turn.
 double ArcSweep(double start, double end);
 
-/// Whether `angle` lies on the way counter-clockwise from `start` to `end` (radians, any number of turns);
-/// equal ends make the whole turn.
+/// Whether `angle` lies on the way counter-clockwise from `start` to `end` (radians, any number of turns),
+/// as ArcSweep measures the way.
 bool ArcPasses(double start, double end, double angle);
 
 // A circular arc as the drawing shows it (y up), in twips, running

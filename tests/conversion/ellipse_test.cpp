@@ -104,6 +104,7 @@ TEST(Ellipse, ArcsKeepOnlyTheirParameterRange)
         {"right half, through 0", "4.7123889803", "1.5707963267948966", "",
          [](int u, int) { return u >= 0; }},
         {"upper half", "0", "3.141592653589793", "", [](int, int v) { return v >= 0; }},
+        {"a little past a whole turn", "0", "6.2832", "", [](int, int) { return true; }},
         // Mirrored, the parameter runs clockwise: its first quarter lies below the major axis.
         {"first quarter, mirrored", "0", "1.5707963267948966", "210\n0\n220\n0\n230\n-1\n",
          [](int u, int v) { return u >= 0 && v <= 0; }},
