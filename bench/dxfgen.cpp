@@ -44,6 +44,7 @@ public:
         }
     }
 
+    // The next 64 random bits.
     std::uint64_t next()
     {
         const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
@@ -96,6 +97,7 @@ public:
         line(std::string_view(text, length));
     }
 
+    // Writes a group code and its text value.
     void text(int groupCode, std::string_view value)
     {
         code(groupCode);
@@ -142,6 +144,7 @@ public:
         line(std::string_view(text, static_cast<std::size_t>(end - text)));
     }
 
+    // Writes x, y and z under xCode, xCode + 10 and xCode + 20 (10/20/30, 11/21/31, 210/220/230).
     void point3(int xCode, double x, double y, double z)
     {
         real(xCode, x);
@@ -189,6 +192,7 @@ class DrawingGenerator {
 public:
     DrawingGenerator(DxfWriter &out, std::uint64_t seed) : out_(out), random_(seed) {}
 
+    // Writes the HEADER section and opens ENTITIES.
     void writeHeader(long long entities)
     {
         out_.text(0, "SECTION");
@@ -208,6 +212,7 @@ public:
         out_.text(2, "ENTITIES");
     }
 
+    // Closes ENTITIES and ends the file.
     void writeFooter()
     {
         out_.text(0, "ENDSEC");
