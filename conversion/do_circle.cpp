@@ -22,7 +22,7 @@ void DoCircle(EntityContext &ctx)
         case 51: endAngle = ctx.reader.ReadValue().number(); break;
         default:
             if (!extrusion.read(code, ctx.reader))
-                ctx.reader.next();
+                ctx.reader.nextLine();
             break;
         }
     }

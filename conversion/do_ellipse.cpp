@@ -178,7 +178,7 @@ void DoEllipse(EntityContext &ctx)
             break;
         default:
             if (!extrusion.read(code, ctx.reader))
-                ctx.reader.next();
+                ctx.reader.nextLine();
             break;
         }
     }

@@ -14,7 +14,7 @@ void DoLine(EntityContext &ctx)
         case 20: y1 = ctx.reader.ReadValue(); break;
         case 11: x2 = ctx.reader.ReadValue(); break;
         case 21: y2 = ctx.reader.ReadValue(); break;
-        default: ctx.reader.next(); break;
+        default: ctx.reader.nextLine(); break;
         }
     }
     const double s = ctx.multiplier();

@@ -13,7 +13,7 @@ void DoPoint(EntityContext &ctx)
         else if (code == 20)
             y = ctx.reader.ReadValue();
         else
-            ctx.reader.next();
+            ctx.reader.nextLine();
     }
     const double s = ctx.multiplier();
     // One pixel left of and below the general mapping.

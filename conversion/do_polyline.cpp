@@ -57,7 +57,7 @@ void DoPolyline(EntityContext &ctx)
         } else if (code == 70) {
             flags = ctx.reader.ReadInteger();
         } else {
-            ctx.reader.next(); // widths (40, 41), vertex identifiers (91), count, elevation, extrusion
+            ctx.reader.nextLine(); // widths (40, 41), vertex identifiers (91), count, elevation, extrusion
         }
     }
     if (count == 0)

@@ -60,7 +60,11 @@ void DxfReader::refill()
     }
 }
 
-std::string_view DxfReader::next()
+std::string_view DxfReader::next() { return take(true); }
+
+std::string_view DxfReader::nextLine() { return take(false); }
+
+std::string_view DxfReader::take(bool cut)
 {
     const char *buf = m_buffer.get();
     for (;;) {
@@ -79,14 +83,14 @@ std::string_view DxfReader::next()
     m_valueLine = m_line;
 
     std::size_t begin = m_pos, stop = m_pos;
-    const bool quoted = buf[m_pos] == '"';
+    const bool quoted = cut && buf[m_pos] == '"';
     if (quoted)
         ++begin;
     std::size_t i = begin;
     // The end of the value's text: a closing quote, or a comma or a line end.
     while (i < m_end) {
         const char c = buf[i];
-        if (c == '\n' || c == '\r' || c == '\0' || (quoted ? c == '"' : c == ','))
+        if (c == '\n' || c == '\r' || c == '\0' || (quoted ? c == '"' : cut && c == ','))
             break;
         ++i;
     }
@@ -122,7 +126,7 @@ std::string_view DxfReader::next()
 
 DxfValue DxfReader::ReadValue()
 {
-    const std::string_view text = next();
+    const std::string_view text = nextLine();
     if (text.empty())
         return {};
     double number = 0;
@@ -146,7 +150,7 @@ qint32 DxfReader::ReadInteger()
 
 int DxfReader::ReadGroupCode()
 {
-    const std::string_view text = next();
+    const std::string_view text = nextLine();
     int code = 0;
     const char *end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, code);

@@ -30,14 +30,21 @@ public:
     /// when the file has no value left, ConversionError(BadFile) for a NUL byte or a line over 64 KiB.
     std::string_view next();
 
-    /// The next value as a number when its text spells a decimal number, empty when it is empty, else its text.
+    /// The rest of the current line as one value, commas and quotes included, as a DXF value
+    /// line is meant: blanks around it dropped. Valid until the next read; fails as next() does.
+    std::string_view nextLine();
+
+    // The entity handlers read code and value lines through these, so that a
+    // comma inside a value line never shifts the pairs.
+
+    /// The next value line as a number when its text spells a decimal number, empty when it is empty, else its text.
     DxfValue ReadValue();
 
-    /// The next value as a signed 32-bit integer: a number rounded (halves to even), a text or an
+    /// The next value line as a signed 32-bit integer: a number rounded (halves to even), a text or an
     /// empty value 0. Throws ConversionError(Overflow) for a number outside the 32-bit range.
     qint32 ReadInteger();
 
-    /// The next value as a DXF group code, a whole number. Throws ConversionError(BadFile) otherwise.
+    /// The next line as a DXF group code, a whole number. Throws ConversionError(BadFile) otherwise.
     int ReadGroupCode();
 
     /// The 1-based line on which the last value taken starts; 0 before the first.
@@ -46,6 +53,7 @@ public:
     const QString &path() const { return m_path; }
 
 private:
+    std::string_view take(bool cutAtCommas);
     void refill();
     [[noreturn]] void fail(ConversionError::Kind kind, const QString &cause) const;
 

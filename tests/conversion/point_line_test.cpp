@@ -1,33 +1,8 @@
-#include "convert_helper.h"
-#include "entity_context.h"
-#include "entity_handlers.h"
+#include "handler_run.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-// Runs one handler on the lines that follow its marker, as the drawing pass would.
-struct HandlerRun
-{
-    ConversionState state;
-    RecordingCanvas canvas;
-    QString rest; // the value the driver would read next
-
-    HandlerRun(EntityHandler handler, const QByteArray &lines, const char *multiplier = "17.8", double maxX = 0,
-               double maxY = 0)
-    {
-        TestFolder folder;
-        DxfReader reader(folder.write(QStringLiteral("e.dxf"), lines + "EOF\n"));
-        state.DxfMultiplier = QString::fromLatin1(multiplier);
-        state.Pass = 2;
-        state.CanvasHeight = 6525;
-        state.MaxX = maxX;
-        state.MaxY = maxY;
-        EntityContext ctx(reader, state, canvas);
-        handler(ctx);
-        rest = QString::fromUtf8(reader.next());
-    }
-};
-
 TEST(Point, WorkedExample)
 {
     HandlerRun run(DoPoint, "10\n5\n20\n3\n30\n0\n");
@@ -100,6 +75,14 @@ TEST(Line, OverflowEndsTheConversionWithItsLine)
     ASSERT_TRUE(c.error);
     EXPECT_EQ(c.error->kind(), ConversionError::Kind::Overflow);
     EXPECT_EQ(c.error->line(), 17);
+}
+
+TEST(Line, CommasInsideValueLinesNeverShiftThePairs)
+{
+    // A layer name and an extended-data text with commas, and a quoted value.
+    HandlerRun run(DoLine, "8\nWalls, exterior\n10\n1\n20\n2\n1000\nA=1,B=2,C\n1000\n\"q\n11\n3\n21\n4\n31\n0\n", "1");
+    EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("line", {15, 6525 - 30, 45, 6525 - 60})});
+    EXPECT_EQ(run.rest, QStringLiteral("0"));
 }
 
 TEST(Line, InvalidGroupCodeNamesItsLine)
