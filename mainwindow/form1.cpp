@@ -2,9 +2,13 @@
 
 #include "conversion_error.h"
 #include "design_line.h"
+#include "design_units.h"
 #include "desktop.h"
 #include "form1_rules.h"
 #include "form3.h"
+#include "property_store.h"
+#include "site.h"
+#include "vblink.h"
 #include "pan_geometry.h"
 #include "picture_file.h"
 #include "render_drawing.h"
@@ -98,7 +102,7 @@ void Form1::createControls()
     VScroll1 = qobject_cast<QScrollBar *>(named("VScroll1"));
     Picture6 = named("Picture6");
     Picture7 = named("Picture7");
-    VBLink1 = named("VBLink1");
+    VBLink1 = qobject_cast<VBLink *>(named("VBLink1"));
 
     // The frame's caption stands in the highlight colour.
     QPalette palette = Frame3->palette();
@@ -146,11 +150,15 @@ QWidget *Form1::createControl(const ControlDesign &design, QWidget *container)
         return new QScrollBar(Qt::Horizontal, container);
     case ControlKind::VScrollBar:
         return new QScrollBar(Qt::Vertical, container);
+    case ControlKind::Link: {
+        // The news link keeps its designed font; its caption comes at start-up.
+        PropertyStore store;
+        store.WriteProperty(QStringLiteral("Font"), DesignFont(QStringLiteral("MS Sans Serif"), 8.25), container->font());
+        return VBLink::Create(container, QString::fromLatin1(design.name), store, design.left, design.top);
+    }
     case ControlKind::CursorHolder:
-    case ControlKind::Link:
         break;
     }
-    // The news link's place: the link itself is fitted in when the links are wired.
     return new QWidget(container);
 }
 
@@ -183,6 +191,9 @@ void Form1::connectControls()
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
+    connect(Command3, &QPushButton::clicked, this, [] { OpenHelpPage(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { ShowAboutBox(this, m_about); });
+    connect(VBLink1, &VBLink::Click, this, [this] { OpenNewsLink(LinkUrl); });
     // Enter runs Apply with the text as it stands: the box keeps the focus, so nothing is rounded first.
     for (QLineEdit *box : {Text1, Text2, Text3})
         connect(box, &QLineEdit::returnPressed, this, &Form1::Command5_Click);
@@ -219,13 +230,15 @@ void Form1::Form_Load()
     m_canvas.setDrawWidth(1);
     Picture1->showCanvas();
 
-    // The start-up news link runs here, LoadNewsLink(this, VBLink1, LinkUrl): it may wait for a
-    // download while the splash window stays on screen.
+    // It may wait for a download while the splash window stays on screen.
+    LoadNewsLink(this, VBLink1, LinkUrl, m_news);
 
     m_splash->hide();
 }
 
 void Form1::setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
+
+void Form1::setNewsSource(NewsSource source) { m_news = std::move(source); }
 
 DrawingSettings Form1::settings() const
 {

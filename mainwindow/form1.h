@@ -5,9 +5,12 @@
 #include "dialogs.h"
 #include "drawing_settings.h"
 #include "form1_layout.h"
+#include "form2.h"
+#include "news_link.h"
 #include "raster_canvas.h"
 #include "viewport.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class Form3;
@@ -38,6 +41,10 @@ public:
 
     /// Replaces the dialogs (file choice, colour choice, warnings), as tests do.
     void setDialogs(Dialogs dialogs);
+    /// Replaces where the start-up news link is fetched from, as tests do; call before Form_Load.
+    void setNewsSource(NewsSource source);
+    /// The news link's target, once Form_Load has run.
+    const QString &newsLinkTarget() const { return LinkUrl; }
 
     /// The conversion state of the run: the open file, the extent, DrawingReady.
     const ConversionState &conversionState() const { return m_state; }
@@ -88,6 +95,8 @@ private:
     ConversionState m_state;
     RasterCanvas m_canvas;
     Dialogs m_dialogs;
+    NewsSource m_news = NewsSource::standard();
+    QPointer<Form2> m_about; // the about box while it is open
 
     // The pan state: the pointer at the last movement of a drag (twips), the
     // movements since the last scroll step, and the guard of a step under way.
@@ -118,6 +127,6 @@ private:
     QScrollBar *VScroll1 = nullptr;
     QWidget *Picture6 = nullptr;
     QWidget *Picture7 = nullptr;
-    QWidget *VBLink1 = nullptr;
+    VBLink *VBLink1 = nullptr;
     Form3 *m_splash = nullptr;
 };

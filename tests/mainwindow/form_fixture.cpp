@@ -27,10 +27,21 @@ FormTest::FormTest()
     };
     dialogs.warn = [this](QWidget *, const QString &, const QString &text) { warnings << text; };
     form.setDialogs(std::move(dialogs));
+    // Nothing leaves the machine: the news comes from a port where nothing listens.
+    NewsSource news;
+    news.remote = QUrl(QStringLiteral("http://127.0.0.1:9/Documents/vantorel"));
+    news.localPath = folder.path(QStringLiteral("vantorel"));
+    news.timeout = std::chrono::seconds(5);
+    news.maxBytes = 64 * 1024;
+    form.setNewsSource(news);
     form.Form_Load();
 }
 
-FormTest::~FormTest() { SetBeeper({}); }
+FormTest::~FormTest()
+{
+    SetBeeper({});
+    SetAddressOpener({});
+}
 
 void FormTest::click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
 

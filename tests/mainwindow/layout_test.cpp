@@ -117,12 +117,12 @@ TEST_F(Form1Window, TabsThroughTheControlsInDesignOrder)
     activate();
     control<QWidget>("Command1")->setFocus(Qt::TabFocusReason);
     QStringList order;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     EXPECT_EQ(order, QStringList({"Command1", "Command2", "Command3", "Command4", "Text1", "Text2", "Text3",
-                                  "Command5", "VScroll1", "HScroll1", "Command1"}));
+                                  "Command5", "VScroll1", "HScroll1", "VBLink1", "Command1"}));
 }
 
 TEST_F(Form1Window, StartsWithABlackCanvasTheDesignSettingsAndNoDrawing)
