@@ -16,8 +16,8 @@ void SavePicture(const QImage &image, const QString &path, PictureFormat format)
     if (!file.open(QIODevice::WriteOnly))
         throw failed(file.errorString());
     QImageWriter writer(&file, format == PictureFormat::Png ? "png" : "bmp");
-    // 24 bits a pixel hold every colour the canvas draws.
-    if (!writer.write(image.convertToFormat(QImage::Format_RGB888))) {
+    // Qt writes an opaque 32-bit image as a 24-bit BMP, row by row, with no copy of the picture.
+    if (!writer.write(image)) {
         const QString reason = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
         file.cancelWriting();
         throw failed(reason);

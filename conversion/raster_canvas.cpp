@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include <sys/mman.h>
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
@@ -52,6 +55,24 @@ bool clipSegment(QPointF &p, QPointF &q, const QRectF &r)
     q = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);
     return true;
 }
+// A surface on memory that the kernel may back with huge pages: drawing walks
+// the image in every direction, and a large one would otherwise miss the TLB
+// on nearly every pixel of a steep line.
+QImage allocateSurface(QSize size)
+{
+    constexpr std::size_t HugePage = 2u << 20;
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    const std::size_t bytes = std::size_t(stride) * std::size_t(size.height());
+    if (bytes < 4 * HugePage)
+        return QImage(size, QImage::Format_RGB32);
+    void *data = nullptr;
+    if (posix_memalign(&data, HugePage, (bytes + HugePage - 1) / HugePage * HugePage) != 0)
+        throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+    madvise(data, bytes, MADV_HUGEPAGE);
+#endif
+    return QImage(static_cast<uchar *>(data), size.width(), size.height(), stride, QImage::Format_RGB32, std::free, data);
+}
 } // namespace
 
 QColor ToQColor(Rgb color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
@@ -59,6 +80,17 @@ QColor ToQColor(Rgb color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (c
 RasterCanvas::RasterCanvas() = default;
 
 RasterCanvas::~RasterCanvas() { endPainting(); }
+
+uchar *RasterCanvas::pixels()
+{
+    if (!m_bits) {
+        QImage &image = surface();
+        endPainting();
+        m_bits = image.bits(); // detaches from a taken copy
+        m_stride = image.bytesPerLine();
+    }
+    return m_bits;
+}
 
 void RasterCanvas::endPainting() const
 {
@@ -70,10 +102,11 @@ void RasterCanvas::endPainting() const
 
 QImage &RasterCanvas::surface() const
 {
-    const QSize size(TwipsToPixels(m_width), TwipsToPixels(m_height));
+    const QSize size = m_pixels;
     if (m_image.size() != size) {
+        m_bits = nullptr;
         endPainting();
-        QImage grown(size, QImage::Format_RGB32);
+        QImage grown = allocateSurface(size);
         grown.fill(ToQColor(m_back));
         if (!m_image.isNull()) {
             const int w = std::min(size.width(), m_image.width());
@@ -91,6 +124,7 @@ QImage &RasterCanvas::surface() const
 QPainter &RasterCanvas::painter()
 {
     if (!m_painter) {
+        m_bits = nullptr;
         QImage &image = surface();
         m_painter = std::make_unique<QPainter>(&image);
         m_painter->setRenderHint(QPainter::Antialiasing, false);
@@ -105,6 +139,7 @@ QPainter &RasterCanvas::painter()
 void RasterCanvas::clear()
 {
     endPainting();
+    m_bits = nullptr;
     surface().fill(ToQColor(m_back));
 }
 
@@ -117,6 +152,7 @@ void RasterCanvas::setBackColor(Rgb color)
 void RasterCanvas::setForeColor(Rgb color)
 {
     m_fore = color & 0xFFFFFF;
+    m_foreRgb = ToQColor(m_fore).rgb();
     if (m_painter) {
         QPen pen = m_painter->pen();
         pen.setColor(ToQColor(m_fore));
@@ -139,12 +175,14 @@ void RasterCanvas::setWidth(float twips)
 {
     CheckCanvasSize(twips, m_height);
     m_width = twips;
+    m_pixels.setWidth(TwipsToPixels(twips));
 }
 
 void RasterCanvas::setHeight(float twips)
 {
     CheckCanvasSize(m_width, twips);
     m_height = twips;
+    m_pixels.setHeight(TwipsToPixels(twips));
 }
 
 void RasterCanvas::plotPoint(float x, float y)
@@ -153,9 +191,11 @@ void RasterCanvas::plotPoint(float x, float y)
     if (!finite(px, py))
         return;
     if (m_drawWidth == 1) {
-        QImage &image = surface();
-        if (px > 0 && py > 0 && px < image.width() && py < image.height())
-            reinterpret_cast<QRgb *>(image.scanLine(int(py)))[int(px)] = ToQColor(m_fore).rgb();
+        // The hot path of dotted outlines: no call into the image per dot.
+        if (px > 0 && py > 0 && px < m_pixels.width() && py < m_pixels.height()) {
+            uchar *bits = pixels();
+            reinterpret_cast<QRgb *>(bits + qsizetype(py) * m_stride)[int(px)] = m_foreRgb;
+        }
         return;
     }
     if (std::abs(px) > 1e9 || std::abs(py) > 1e9)
@@ -170,11 +210,10 @@ void RasterCanvas::fillDot(double px, double py)
     const double r = m_drawWidth / 2.0;
     const double cx = std::floor(px) + (m_drawWidth % 2 ? 0.5 : 0.0);
     const double cy = std::floor(py) + (m_drawWidth % 2 ? 0.5 : 0.0);
-    QImage &image = surface();
-    endPainting();
+    uchar *const bits = pixels();
     const int top = int(std::max(0.0, std::floor(cy - r)));
-    const int bottom = int(std::min(double(image.height()) - 1, std::ceil(cy + r)));
-    const QRgb colour = ToQColor(m_fore).rgb();
+    const int bottom = int(std::min(double(m_pixels.height()) - 1, std::ceil(cy + r)));
+    const QRgb colour = m_foreRgb;
     for (int j = top; j <= bottom; ++j) {
         const double dy = j + 0.5 - cy;
         const double half = r * r - dy * dy;
@@ -183,8 +222,8 @@ void RasterCanvas::fillDot(double px, double py)
         // Pixels whose centres lie within the dot: |i + 0.5 - cx| <= sqrt(half).
         const double reach = std::sqrt(half);
         const int left = int(std::max(0.0, std::ceil(cx - reach - 0.5)));
-        const int right = int(std::min(double(image.width()) - 1, std::floor(cx + reach - 0.5)));
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(j));
+        const int right = int(std::min(double(m_pixels.width()) - 1, std::floor(cx + reach - 0.5)));
+        QRgb *line = reinterpret_cast<QRgb *>(bits + qsizetype(j) * m_stride);
         for (int i = left; i <= right; ++i)
             line[i] = colour;
     }
@@ -239,10 +278,15 @@ void RasterCanvas::strokeArc(double cx, double cy, double r, double start, doubl
     const double step = 2 * std::acos(1 - 0.25 / std::max(r, 0.5));
     const int n = int(std::clamp(std::ceil(span / step), 8.0, double(1 << 20)));
     m_outline.resize(n + 1);
+    // Turn a unit vector by the chord's angle at each step: one sine and cosine per outline.
+    const double dc = std::cos(span / n), ds = std::sin(span / n);
+    double c = std::cos(start), s = std::sin(start);
     for (int i = 0; i <= n; ++i) {
-        const double a = start + span * i / n;
         // Counter-clockwise on screen: y grows downward.
-        m_outline[i] = onPainterGrid(cx + r * std::cos(a), cy - r * std::sin(a));
+        m_outline[i] = onPainterGrid(cx + r * c, cy - r * s);
+        const double next = c * dc - s * ds;
+        s = s * dc + c * ds;
+        c = next;
     }
     strokeClipped(m_outline.constData(), m_outline.size());
 }
@@ -252,6 +296,10 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         if (!finite(points[i].x(), points[i].y()))
             return;
+    if (m_drawWidth == 1) {
+        strokeThin(points, count);
+        return;
+    }
     const QImage &image = surface();
     const double reach = m_drawWidth / 2.0 + 2;
     const QRectF bounds(-reach, -reach, image.width() + 2 * reach, image.height() + 2 * reach);
@@ -282,8 +330,52 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
     flush();
 }
 
+// The one-pixel pen, straight into the image: each segment clipped to the surface,
+// its ends on the nearest pixel centres, both ends set.
+void RasterCanvas::strokeThin(const QPointF *points, qsizetype count)
+{
+    uchar *const bits = pixels();
+    const int w = m_pixels.width(), h = m_pixels.height();
+    const qsizetype stride = m_stride;
+    const double left = -0.5, top = -0.5, right = w - 0.5, bottom = h - 0.5;
+    const QRectF bounds(left, top, w, h);
+    auto within = [&](const QPointF &p) { return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom; };
+    const QRgb colour = m_foreRgb;
+    auto set = [=](int x, int y) {
+        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
+            reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
+    };
+    for (qsizetype i = count == 1 ? 0 : 1; i < count; ++i) {
+        QPointF a = points[i == 0 ? 0 : i - 1], b = points[i];
+        const bool inside = within(a) && within(b);
+        if (!inside && !clipSegment(a, b, bounds))
+            continue;
+        const int x0 = int(std::floor(a.x() + 0.5)), y0 = int(std::floor(a.y() + 0.5));
+        const int x1 = int(std::floor(b.x() + 0.5)), y1 = int(std::floor(b.y() + 0.5));
+        // Step along the longer axis; the other coordinate runs in 32.32 fixed point,
+        // so that no step has to decide anything.
+        const int dx = x1 - x0, dy = y1 - y0;
+        const int n = std::max(std::abs(dx), std::abs(dy));
+        const qint64 Half = qint64(1) << 31;
+        if (std::abs(dx) >= std::abs(dy)) {
+            const int sx = dx < 0 ? -1 : 1;
+            const qint64 inc = n ? (qint64(dy) << 32) / n : 0;
+            qint64 yf = (qint64(y0) << 32) + Half;
+            for (int i = 0, x = x0; i <= n; ++i, x += sx, yf += inc)
+                set(x, int(yf >> 32));
+        } else {
+            const int sy = dy < 0 ? -1 : 1;
+            const qint64 inc = (qint64(dx) << 32) / n;
+            qint64 xf = (qint64(x0) << 32) + Half;
+            for (int i = 0, y = y0; i <= n; ++i, y += sy, xf += inc)
+                set(int(xf >> 32), y);
+        }
+    }
+}
+
 QImage RasterCanvas::image() const
 {
     endPainting();
+    m_bits = nullptr;
     return surface();
 }

@@ -38,18 +38,27 @@ public:
 
 private:
     QImage &surface() const;
+    uchar *pixels();
     QPainter &painter();
     void endPainting() const;
     void fillDot(double px, double py);
     void strokeArc(double cx, double cy, double r, double start, double span);
     void strokeClipped(const QPointF *points, qsizetype count);
 
+    void strokeThin(const QPointF *points, qsizetype count);
+
     float m_width = ViewportWidth;
     float m_height = ViewportHeight;
+    QSize m_pixels{TwipsToPixels(ViewportWidth), TwipsToPixels(ViewportHeight)};
     Rgb m_back = 0x000000;
     Rgb m_fore = 0xFFFFFF;
+    QRgb m_foreRgb = 0xFFFFFFFF; // m_fore as the image stores it
     int m_drawWidth = 1;
     mutable QImage m_image;
+    // The image's pixels for direct writes; dropped whenever anything else may
+    // touch the image, so that a taken image() stays as it was taken.
+    mutable uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
     mutable std::unique_ptr<QPainter> m_painter;
     QPolygonF m_outline; // reused buffers: the points of an outline, and its visible run
     QPolygonF m_run;

@@ -176,6 +176,34 @@ TEST(RasterCanvas, HugeCirclesCrossingTheSurfaceDrawOnlyTheirVisiblePart)
     EXPECT_LE(painted.bottom(), 102);
 }
 
+TEST(RasterCanvas, TakenImageStaysAsItWasTaken)
+{
+    RasterCanvas canvas;
+    canvas.plotPoint(15 * 10, 15 * 10);
+    const QImage before = canvas.image();
+    canvas.plotPoint(15 * 20, 15 * 20);
+    canvas.drawLine(0, 15 * 30, 15 * 100, 15 * 30);
+    EXPECT_EQ(countColour(before, White), 1);
+    EXPECT_EQ(countColour(canvas.image(), White), 2 + 101);
+}
+
+TEST(RasterCanvas, SteepAndShallowLinesSetOnePixelPerStep)
+{
+    const struct
+    {
+        QPoint from, to;
+        int pixels;
+    } cases[] = {{{10, 10}, {10, 60}, 51}, {{10, 10}, {60, 35}, 51}, {{60, 10}, {35, 60}, 51}, {{5, 5}, {5, 5}, 1}};
+    for (const auto &c : cases) {
+        RasterCanvas canvas;
+        canvas.drawLine(15 * c.from.x(), 15 * c.from.y(), 15 * c.to.x(), 15 * c.to.y());
+        const QImage image = canvas.image();
+        EXPECT_EQ(countColour(image, White), c.pixels);
+        EXPECT_EQ(image.pixel(c.from), White);
+        EXPECT_EQ(image.pixel(c.to), White);
+    }
+}
+
 TEST(RasterCanvas, DrawWidthOutsideItsRangeFails)
 {
     RasterCanvas canvas;
