@@ -1,4 +1,7 @@
+// The main of the widget test suites: a QApplication on the offscreen platform,
+// named after the suite so that each keeps its own data folder.
 #include <QApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -8,10 +11,10 @@ int main(int argc, char **argv)
     // Widgets need a platform, but never a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Keeps the news copy of NewsSource::standard() out of the user's own folders.
+    // Keeps files such as the news copy out of the user's own folders.
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("vantorel-links-tests"));
+    QApplication::setApplicationName(QStringLiteral("vantorel-") + QFileInfo(QString::fromLocal8Bit(argv[0])).baseName());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
