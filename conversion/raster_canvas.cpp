@@ -104,6 +104,7 @@ QImage &RasterCanvas::surface() const
 {
     const QSize size = m_pixels;
     if (m_image.size() != size) {
+        drawQueued(); // onto the surface they were clipped to
         m_bits = nullptr;
         endPainting();
         QImage grown = allocateSurface(size);
@@ -124,6 +125,7 @@ QImage &RasterCanvas::surface() const
 QPainter &RasterCanvas::painter()
 {
     if (!m_painter) {
+        drawQueued();
         m_bits = nullptr;
         QImage &image = surface();
         m_painter = std::make_unique<QPainter>(&image);
@@ -139,6 +141,7 @@ QPainter &RasterCanvas::painter()
 void RasterCanvas::clear()
 {
     endPainting();
+    m_queued.clear(); // the fill would cover them
     m_bits = nullptr;
     surface().fill(ToQColor(m_back));
 }
@@ -151,6 +154,7 @@ void RasterCanvas::setBackColor(Rgb color)
 
 void RasterCanvas::setForeColor(Rgb color)
 {
+    drawQueued(); // in the colour they were drawn in
     m_fore = color & 0xFFFFFF;
     m_foreRgb = ToQColor(m_fore).rgb();
     if (m_painter) {
@@ -192,10 +196,8 @@ void RasterCanvas::plotPoint(float x, float y)
         return;
     if (m_drawWidth == 1) {
         // The hot path of dotted outlines: no call into the image per dot.
-        if (px > 0 && py > 0 && px < m_pixels.width() && py < m_pixels.height()) {
-            uchar *bits = pixels();
-            reinterpret_cast<QRgb *>(bits + qsizetype(py) * m_stride)[int(px)] = m_foreRgb;
-        }
+        if (px > 0 && py > 0 && px < m_pixels.width() && py < m_pixels.height())
+            queueRun(int(px), int(py), int(px), int(py));
         return;
     }
     if (std::abs(px) > 1e9 || std::abs(py) > 1e9)
@@ -334,48 +336,88 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
 // its ends on the nearest pixel centres, both ends set.
 void RasterCanvas::strokeThin(const QPointF *points, qsizetype count)
 {
-    uchar *const bits = pixels();
     const int w = m_pixels.width(), h = m_pixels.height();
-    const qsizetype stride = m_stride;
     const double left = -0.5, top = -0.5, right = w - 0.5, bottom = h - 0.5;
     const QRectF bounds(left, top, w, h);
     auto within = [&](const QPointF &p) { return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom; };
-    const QRgb colour = m_foreRgb;
-    auto set = [=](int x, int y) {
-        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
-            reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
-    };
     for (qsizetype i = count == 1 ? 0 : 1; i < count; ++i) {
         QPointF a = points[i == 0 ? 0 : i - 1], b = points[i];
         const bool inside = within(a) && within(b);
         if (!inside && !clipSegment(a, b, bounds))
             continue;
-        const int x0 = int(std::floor(a.x() + 0.5)), y0 = int(std::floor(a.y() + 0.5));
-        const int x1 = int(std::floor(b.x() + 0.5)), y1 = int(std::floor(b.y() + 0.5));
+        queueRun(int(std::floor(a.x() + 0.5)), int(std::floor(a.y() + 0.5)), int(std::floor(b.x() + 0.5)),
+                 int(std::floor(b.y() + 0.5)));
+    }
+}
+
+void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
+{
+    constexpr std::size_t Batch = 1 << 20; // 16 MiB of runs, and as much again to sort them
+    if (m_image.size() != m_pixels)
+        surface(); // the runs queued so far belong to the surface before the resize
+    if (m_queued.capacity() < Batch)
+        m_queued.reserve(Batch);
+    m_queued.push_back({x0, y0, x1, y1});
+    if (m_queued.size() == Batch)
+        drawQueued();
+}
+
+void RasterCanvas::drawQueued() const
+{
+    if (m_queued.empty() || m_image.isNull()) {
+        m_queued.clear();
+        return;
+    }
+    uchar *const bits = m_image.bits();
+    m_bits = nullptr;
+    const int w = m_image.width(), h = m_image.height();
+    const qsizetype stride = m_image.bytesPerLine();
+
+    // Counting sort by the run's upper row.
+    auto row = [h](const Run &r) { return std::clamp(std::min(r.y0, r.y1), 0, h - 1); };
+    m_rowStarts.assign(std::size_t(h) + 1, 0);
+    for (const Run &r : m_queued)
+        ++m_rowStarts[std::size_t(row(r)) + 1];
+    for (std::size_t y = 1; y < m_rowStarts.size(); ++y)
+        m_rowStarts[y] += m_rowStarts[y - 1];
+    m_sorted.resize(m_queued.size());
+    for (const Run &r : m_queued)
+        m_sorted[m_rowStarts[std::size_t(row(r))]++] = r;
+    m_queued.clear();
+
+    const QRgb colour = m_foreRgb;
+    auto set = [=](int x, int y) {
+        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
+            reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
+    };
+    for (const Run &r : m_sorted) {
         // Step along the longer axis; the other coordinate runs in 32.32 fixed point,
         // so that no step has to decide anything.
-        const int dx = x1 - x0, dy = y1 - y0;
+        const int dx = r.x1 - r.x0, dy = r.y1 - r.y0;
         const int n = std::max(std::abs(dx), std::abs(dy));
         const qint64 Half = qint64(1) << 31;
         if (std::abs(dx) >= std::abs(dy)) {
             const int sx = dx < 0 ? -1 : 1;
             const qint64 inc = n ? (qint64(dy) << 32) / n : 0;
-            qint64 yf = (qint64(y0) << 32) + Half;
-            for (int i = 0, x = x0; i <= n; ++i, x += sx, yf += inc)
+            qint64 yf = (qint64(r.y0) << 32) + Half;
+            for (int i = 0, x = r.x0; i <= n; ++i, x += sx, yf += inc)
                 set(x, int(yf >> 32));
         } else {
             const int sy = dy < 0 ? -1 : 1;
             const qint64 inc = (qint64(dx) << 32) / n;
-            qint64 xf = (qint64(x0) << 32) + Half;
-            for (int i = 0, y = y0; i <= n; ++i, y += sy, xf += inc)
+            qint64 xf = (qint64(r.x0) << 32) + Half;
+            for (int i = 0, y = r.y0; i <= n; ++i, y += sy, xf += inc)
                 set(int(xf >> 32), y);
         }
     }
+    m_sorted.clear();
 }
 
 QImage RasterCanvas::image() const
 {
     endPainting();
+    surface();
+    drawQueued();
     m_bits = nullptr;
     return surface();
 }

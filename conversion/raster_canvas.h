@@ -7,6 +7,7 @@
 #include <QPolygonF>
 
 #include <memory>
+#include <vector>
 
 // The canvas on a QImage: no anti-aliasing, a solid pen whose pixels replace
 // what was there. The image is (re)allocated lazily at the first drawing or
@@ -46,6 +47,19 @@ private:
     void strokeClipped(const QPointF *points, qsizetype count);
 
     void strokeThin(const QPointF *points, qsizetype count);
+    void queueRun(int x0, int y0, int x1, int y1);
+    void drawQueued() const;
+
+    // One-pixel runs (pixel ends, both set) waiting to be drawn. Drawing them in
+    // order of rows keeps the pixels being written close together in memory; all
+    // of them take the same colour, so their order does not change the picture.
+    struct Run
+    {
+        qint32 x0, y0, x1, y1;
+    };
+    mutable std::vector<Run> m_queued;
+    mutable std::vector<Run> m_sorted;
+    mutable std::vector<quint32> m_rowStarts;
 
     float m_width = ViewportWidth;
     float m_height = ViewportHeight;

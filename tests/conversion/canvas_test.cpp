@@ -51,10 +51,12 @@ TEST(RasterCanvas, GainedAreaShowsTheBackgroundAtOnce)
     canvas.setBackColor(0x00FF00);
     canvas.plotPoint(15 * 10, 15 * 10);
     canvas.setWidth(20010);
+    canvas.plotPoint(15 * 1000, 15 * 10); // in the gained area
     const QImage image = canvas.image();
     ASSERT_EQ(image.size(), QSize(1334, 435));
     EXPECT_EQ(image.pixel(10, 10), White);
-    EXPECT_EQ(countColour(image, 0xFF00FF00), image.width() * image.height() - 1);
+    EXPECT_EQ(image.pixel(1000, 10), White);
+    EXPECT_EQ(countColour(image, 0xFF00FF00), image.width() * image.height() - 2);
 }
 
 TEST(RasterCanvas, PointAtWidthOneSetsOnePixel)
