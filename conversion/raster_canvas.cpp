@@ -79,10 +79,15 @@ QColor ToQColor(Rgb color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (c
 
 RasterCanvas::RasterCanvas() = default;
 
-RasterCanvas::~RasterCanvas() { endPainting(); }
+RasterCanvas::~RasterCanvas()
+{
+    waitForWorker();
+    endPainting();
+}
 
 uchar *RasterCanvas::pixels()
 {
+    drawQueued(); // dots of other widths land after the runs, as they were drawn
     if (!m_bits) {
         QImage &image = surface();
         endPainting();
@@ -141,6 +146,7 @@ QPainter &RasterCanvas::painter()
 void RasterCanvas::clear()
 {
     endPainting();
+    waitForWorker();
     m_queued.clear(); // the fill would cover them
     m_bits = nullptr;
     surface().fill(ToQColor(m_back));
@@ -350,47 +356,32 @@ void RasterCanvas::strokeThin(const QPointF *points, qsizetype count)
     }
 }
 
-void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
+namespace {
+// Sorts the runs by their upper row and draws them onto the image's pixels.
+void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride, QRgb colour)
 {
-    constexpr std::size_t Batch = 1 << 20; // 16 MiB of runs, and as much again to sort them
-    if (m_image.size() != m_pixels)
-        surface(); // the runs queued so far belong to the surface before the resize
-    if (m_queued.capacity() < Batch)
-        m_queued.reserve(Batch);
-    m_queued.push_back({x0, y0, x1, y1});
-    if (m_queued.size() == Batch)
-        drawQueued();
-}
-
-void RasterCanvas::drawQueued() const
-{
-    if (m_queued.empty() || m_image.isNull()) {
-        m_queued.clear();
-        return;
-    }
-    uchar *const bits = m_image.bits();
-    m_bits = nullptr;
-    const int w = m_image.width(), h = m_image.height();
-    const qsizetype stride = m_image.bytesPerLine();
-
-    // Counting sort by the run's upper row.
+    using Run = RasterCanvas::Run;
     auto row = [h](const Run &r) { return std::clamp(std::min(r.y0, r.y1), 0, h - 1); };
-    m_rowStarts.assign(std::size_t(h) + 1, 0);
-    for (const Run &r : m_queued)
-        ++m_rowStarts[std::size_t(row(r)) + 1];
-    for (std::size_t y = 1; y < m_rowStarts.size(); ++y)
-        m_rowStarts[y] += m_rowStarts[y - 1];
-    m_sorted.resize(m_queued.size());
-    for (const Run &r : m_queued)
-        m_sorted[m_rowStarts[std::size_t(row(r))]++] = r;
-    m_queued.clear();
+    std::vector<quint32> starts(std::size_t(h) + 1, 0);
+    for (const Run &r : runs)
+        ++starts[std::size_t(row(r)) + 1];
+    for (std::size_t y = 1; y < starts.size(); ++y)
+        starts[y] += starts[y - 1];
+    std::vector<Run> sorted;
+    try {
+        sorted.resize(runs.size());
+        for (const Run &r : runs)
+            sorted[starts[std::size_t(row(r))]++] = r;
+        runs.clear();
+    } catch (const std::bad_alloc &) {
+        sorted.swap(runs); // no memory to sort: the same pixels, in the order drawn
+    }
 
-    const QRgb colour = m_foreRgb;
     auto set = [=](int x, int y) {
         if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
             reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
     };
-    for (const Run &r : m_sorted) {
+    for (const Run &r : sorted) {
         // Step along the longer axis; the other coordinate runs in 32.32 fixed point,
         // so that no step has to decide anything.
         const int dx = r.x1 - r.x0, dy = r.y1 - r.y0;
@@ -410,7 +401,47 @@ void RasterCanvas::drawQueued() const
                 set(int(xf >> 32), y);
         }
     }
-    m_sorted.clear();
+}
+
+constexpr std::size_t Batch = 1 << 19; // 8 MiB of runs; two batches and a sorted copy stay near 24 MiB
+} // namespace
+
+void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
+{
+    if (m_image.size() != m_pixels)
+        surface(); // the runs queued so far belong to the surface before the resize
+    if (m_queued.capacity() < Batch)
+        m_queued.reserve(Batch);
+    m_queued.push_back({x0, y0, x1, y1});
+    if (m_queued.size() == Batch)
+        handOverQueued();
+}
+
+void RasterCanvas::waitForWorker() const
+{
+    if (m_worker.valid())
+        m_worker.get();
+}
+
+void RasterCanvas::handOverQueued() const
+{
+    waitForWorker();
+    if (m_queued.empty() || m_image.isNull()) {
+        m_queued.clear();
+        return;
+    }
+    uchar *const bits = m_image.bits(); // detaches here, on this thread
+    m_bits = nullptr;
+    std::swap(m_queued, m_handedOver);
+    m_queued.clear();
+    m_worker = std::async(std::launch::async, drawRuns, std::ref(m_handedOver), bits, m_image.width(),
+                          m_image.height(), m_image.bytesPerLine(), m_foreRgb);
+}
+
+void RasterCanvas::drawQueued() const
+{
+    handOverQueued();
+    waitForWorker();
 }
 
 QImage RasterCanvas::image() const

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -49,17 +50,24 @@ private:
     void strokeThin(const QPointF *points, qsizetype count);
     void queueRun(int x0, int y0, int x1, int y1);
     void drawQueued() const;
+    void handOverQueued() const;
+    void waitForWorker() const;
 
-    // One-pixel runs (pixel ends, both set) waiting to be drawn. Drawing them in
-    // order of rows keeps the pixels being written close together in memory; all
-    // of them take the same colour, so their order does not change the picture.
+public:
+    // A one-pixel run: pixel ends, both set.
     struct Run
     {
         qint32 x0, y0, x1, y1;
     };
+
+private:
+    // Runs waiting to be drawn, in batches: a full batch is sorted by rows and
+    // drawn by a worker thread while the conversion reads on. All runs take the
+    // same colour, so neither their order nor the overlap changes the picture.
+    // Everything else that touches the image first waits for the worker.
     mutable std::vector<Run> m_queued;
-    mutable std::vector<Run> m_sorted;
-    mutable std::vector<quint32> m_rowStarts;
+    mutable std::vector<Run> m_handedOver; // the worker's batch
+    mutable std::future<void> m_worker;
 
     float m_width = ViewportWidth;
     float m_height = ViewportHeight;

@@ -206,6 +206,31 @@ TEST(RasterCanvas, SteepAndShallowLinesSetOnePixelPerStep)
     }
 }
 
+TEST(RasterCanvas, ManyBatchesOfRunsAllLand)
+{
+    RasterCanvas canvas;
+    canvas.setWidth(15 * 1000);
+    canvas.setHeight(15 * 1000);
+    // A million dots, one on every pixel: more than one batch is handed to the drawing thread.
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            canvas.plotPoint(15 * x, 15 * y);
+    EXPECT_EQ(countColour(canvas.image(), White), 1000 * 1000);
+}
+
+TEST(RasterCanvas, EarlierDrawingKeepsItsColour)
+{
+    RasterCanvas canvas;
+    canvas.drawLine(0, 15 * 10, 15 * 99, 15 * 10);
+    canvas.setForeColor(0x0000FF);
+    canvas.drawLine(0, 15 * 20, 15 * 99, 15 * 20);
+    canvas.setDrawWidth(3);
+    canvas.plotPoint(15 * 50, 15 * 40);
+    const QImage image = canvas.image();
+    EXPECT_EQ(countColour(image, White), 100);
+    EXPECT_EQ(countColour(image, 0xFFFF0000), 100 + 9);
+}
+
 TEST(RasterCanvas, DrawWidthOutsideItsRangeFails)
 {
     RasterCanvas canvas;
