@@ -81,7 +81,8 @@ RasterCanvas::RasterCanvas() = default;
 
 RasterCanvas::~RasterCanvas()
 {
-    waitForWorker();
+    if (m_worker.valid())
+        m_worker.wait();
     endPainting();
 }
 
@@ -123,6 +124,7 @@ QImage &RasterCanvas::surface() const
         }
         m_image = QImage(); // free the old surface before the caller draws on the new one
         m_image = std::move(grown);
+        m_surfaceReady = true;
     }
     return m_image;
 }
@@ -186,6 +188,7 @@ void RasterCanvas::setWidth(float twips)
     CheckCanvasSize(twips, m_height);
     m_width = twips;
     m_pixels.setWidth(TwipsToPixels(twips));
+    m_surfaceReady = m_image.size() == m_pixels;
 }
 
 void RasterCanvas::setHeight(float twips)
@@ -193,6 +196,7 @@ void RasterCanvas::setHeight(float twips)
     CheckCanvasSize(m_width, twips);
     m_height = twips;
     m_pixels.setHeight(TwipsToPixels(twips));
+    m_surfaceReady = m_image.size() == m_pixels;
 }
 
 void RasterCanvas::plotPoint(float x, float y)
@@ -266,15 +270,15 @@ void RasterCanvas::strokeArc(double cx, double cy, double r, double start, doubl
 {
     if (!finite(cx, cy) || !std::isfinite(r) || !std::isfinite(start) || !std::isfinite(span) || r < 0)
         return;
-    QImage &image = surface();
+    const double w = m_pixels.width(), h = m_pixels.height();
     const double reach = m_drawWidth / 2.0 + 1;
     // Skip an outline that cannot touch the surface: too far away, or around it.
-    const double nx = std::clamp(cx, 0.0, double(image.width())) - cx;
-    const double ny = std::clamp(cy, 0.0, double(image.height())) - cy;
+    const double nx = std::clamp(cx, 0.0, w) - cx;
+    const double ny = std::clamp(cy, 0.0, h) - cy;
     if (std::hypot(nx, ny) > r + reach)
         return;
-    const double fx = std::max(std::abs(cx), std::abs(cx - image.width()));
-    const double fy = std::max(std::abs(cy), std::abs(cy - image.height()));
+    const double fx = std::max(std::abs(cx), std::abs(cx - w));
+    const double fy = std::max(std::abs(cy), std::abs(cy - h));
     if (std::hypot(fx, fy) < r - reach)
         return;
     if (r < 0.5) {
@@ -362,13 +366,13 @@ void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, q
 {
     using Run = RasterCanvas::Run;
     auto row = [h](const Run &r) { return std::clamp(std::min(r.y0, r.y1), 0, h - 1); };
-    std::vector<quint32> starts(std::size_t(h) + 1, 0);
-    for (const Run &r : runs)
-        ++starts[std::size_t(row(r)) + 1];
-    for (std::size_t y = 1; y < starts.size(); ++y)
-        starts[y] += starts[y - 1];
     std::vector<Run> sorted;
     try {
+        std::vector<quint32> starts(std::size_t(h) + 1, 0);
+        for (const Run &r : runs)
+            ++starts[std::size_t(row(r)) + 1];
+        for (std::size_t y = 1; y < starts.size(); ++y)
+            starts[y] += starts[y - 1];
         sorted.resize(runs.size());
         for (const Run &r : runs)
             sorted[starts[std::size_t(row(r))]++] = r;
@@ -408,7 +412,7 @@ constexpr std::size_t Batch = 1 << 19; // 8 MiB of runs; two batches and a sorte
 
 void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
 {
-    if (m_image.size() != m_pixels)
+    if (!m_surfaceReady)
         surface(); // the runs queued so far belong to the surface before the resize
     if (m_queued.capacity() < Batch)
         m_queued.reserve(Batch);

@@ -77,6 +77,7 @@ private:
     QRgb m_foreRgb = 0xFFFFFFFF; // m_fore as the image stores it
     int m_drawWidth = 1;
     mutable QImage m_image;
+    mutable bool m_surfaceReady = false; // m_image has the size m_pixels
     // The image's pixels for direct writes; dropped whenever anything else may
     // touch the image, so that a taken image() stays as it was taken.
     mutable uchar *m_bits = nullptr;
