@@ -32,9 +32,12 @@ class PointTable
 public:
     PointTable(EntityContext &ctx, const Ellipse &e, double theta, double startParameter, double endParameter,
                bool mirrored)
-        : m_ctx(ctx), m_e(e), m_cos(std::cos(theta)), m_sin(std::sin(theta)), m_start(startParameter),
-          m_end(endParameter), m_whole(ArcSweep(startParameter, endParameter) >= 2 * std::numbers::pi),
-          m_mirrored(mirrored), m_top(double(ctx.state.CanvasHeight) / 15)
+        : m_ctx(ctx), m_e(e), m_cos(std::cos(theta)), m_sin(std::sin(theta)),
+          m_whole(ArcSweep(startParameter, endParameter) >= 2 * std::numbers::pi),
+          m_mirrored(mirrored), m_top(double(ctx.state.CanvasHeight) / 15),
+          m_startCos(std::cos(startParameter)), m_startSin(std::sin(startParameter)),
+          m_endCos(std::cos(endParameter)), m_endSin(std::sin(endParameter)),
+          m_wide(ArcSweep(startParameter, endParameter) > std::numbers::pi)
     {
         const double ra = RoundHalfEven(e.a), rb = RoundHalfEven(e.b);
         const double n = ((e.cy + rb) - (e.cy - rb)) + ((e.cx + ra) - (e.cx - ra));
@@ -62,7 +65,7 @@ private:
         if (!(x >= Lo && x <= Hi && y >= Lo && y <= Hi))
             return;
         // Seen from above, a mirrored ellipse's parameter runs clockwise.
-        if (!m_whole && !ArcPasses(m_start, m_end, ArcTangent(m_mirrored ? -p.sinT : p.sinT, p.cosT)))
+        if (!m_whole && !onArc(p.cosT, m_mirrored ? -p.sinT : p.sinT))
             return;
         const double u = x - m_e.cx, v = y - m_e.cy;
         const double px = (u * m_cos + v * m_sin) + m_e.cx;
@@ -70,13 +73,28 @@ private:
         m_ctx.canvas.plotPoint(float(px * 15), float((m_top - py) * 15));
     }
 
+    // Whether the parameter whose cosine and sine are (c, t) lies on the way counter-clockwise
+    // from the start parameter to the end one, told by the sides of the two end directions:
+    // no angle needs computing for each dot.
+    bool onArc(double c, double t) const
+    {
+        // The ends belong to the arc; the margin absorbs the rounding of cos(pi / 2) and the like.
+        constexpr double Margin = 1e-9;
+        const double fromStart = m_startCos * t - m_startSin * c; // > 0: counter-clockwise of the start
+        const double toEnd = c * m_endSin - t * m_endCos;         // > 0: clockwise of the end
+        if (m_wide) // the gap, less than half a turn, is what lies beyond the end and before the start
+            return !(fromStart < -Margin && toEnd < -Margin);
+        return fromStart >= -Margin && toEnd >= -Margin;
+    }
+
     EntityContext &m_ctx;
     const Ellipse &m_e;
     double m_cos, m_sin;   // of the turning angle
-    double m_start, m_end; // parameters, radians
     bool m_whole;          // every parameter is in
     bool m_mirrored;
     double m_top; // the canvas height, pixels
+    double m_startCos, m_startSin, m_endCos, m_endSin; // of the start and end parameters
+    bool m_wide;                                       // the arc sweeps more than half a turn
     double m_lastRow;
 };
 
