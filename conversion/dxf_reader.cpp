@@ -3,6 +3,7 @@
 #include "conversion_error.h"
 #include "numbers.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -20,6 +21,21 @@ constexpr std::size_t Capacity = BlockSize + Lookahead;
 constexpr char BinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Which characters end a value's text: in a whole value line, in a value the
+// driver cuts, and inside double quotes. A NUL always ends it, to be refused.
+using StopTable = std::array<bool, 256>;
+constexpr StopTable stopsAt(char extra)
+{
+    StopTable t{};
+    t['\n'] = t['\r'] = t[0] = true;
+    if (extra)
+        t[static_cast<unsigned char>(extra)] = true;
+    return t;
+}
+constexpr StopTable LineStops = stopsAt(0);
+constexpr StopTable ValueStops = stopsAt(',');
+constexpr StopTable QuotedStops = stopsAt('"');
 } // namespace
 
 DxfReader::DxfReader(const QString &path) : m_path(path), m_file(path), m_buffer(new char[Capacity])
@@ -88,12 +104,9 @@ std::string_view DxfReader::take(bool cut)
         ++begin;
     std::size_t i = begin;
     // The end of the value's text: a closing quote, or a comma or a line end.
-    while (i < m_end) {
-        const char c = buf[i];
-        if (c == '\n' || c == '\r' || c == '\0' || (quoted ? c == '"' : cut && c == ','))
-            break;
+    const StopTable &stops = quoted ? QuotedStops : cut ? ValueStops : LineStops;
+    while (i < m_end && !stops[static_cast<unsigned char>(buf[i])])
         ++i;
-    }
     stop = i;
     if (quoted && i < m_end && buf[i] == '"')
         while (i < m_end && buf[i] != ',' && buf[i] != '\n' && buf[i] != '\r' && buf[i] != '\0')

@@ -8,13 +8,6 @@
 #include <cmath>
 #include <limits>
 
-double RoundHalfEven(double value)
-{
-    // nearbyint follows the current rounding mode, which is round-to-nearest-even
-    // unless someone changed it; std::round would send halves away from zero.
-    return std::nearbyint(value);
-}
-
 namespace {
 template <typename Int>
 Int wholeNumber(double value)

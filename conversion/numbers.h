@@ -3,12 +3,22 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cmath>
+
 #include <string_view>
 
 // The number conventions that every part of a conversion shares.
 
 /// Nearest whole number, a half going to the even neighbour (2.5 -> 2, 3.5 -> 4); stays a double.
-double RoundHalfEven(double value);
+inline double RoundHalfEven(double value)
+{
+    // Adding and taking away 1.5 x 2^52 leaves no fraction, rounded to the nearest even
+    // as the processor rounds: the same as nearbyint, without a call on every dot.
+    constexpr double Shift = 6755399441055744.0;
+    if (value > -2251799813685248.0 && value < 2251799813685248.0) // |value| < 2^51
+        return (value + Shift) - Shift;
+    return std::nearbyint(value); // already whole, or not a number
+}
 
 /// Whole-number conversion to a signed 32-bit integer, halves to even.
 /// Throws ConversionError(Overflow) outside the range, or for NaN.

@@ -202,16 +202,15 @@ void RasterCanvas::setHeight(float twips)
 void RasterCanvas::plotPoint(float x, float y)
 {
     const double px = pixelCentre(x), py = pixelCentre(y);
-    if (!finite(px, py))
-        return;
     if (m_drawWidth == 1) {
-        // The hot path of dotted outlines: no call into the image per dot.
+        // The hot path of dotted outlines: no call into the image per dot. NaN and
+        // infinity fail these tests too.
         if (px > 0 && py > 0 && px < m_pixels.width() && py < m_pixels.height())
             queueRun(int(px), int(py), int(px), int(py));
         return;
     }
-    if (std::abs(px) > 1e9 || std::abs(py) > 1e9)
-        return; // far beyond any surface
+    if (!(std::abs(px) <= 1e9 && std::abs(py) <= 1e9))
+        return; // far beyond any surface, or no number
     fillDot(x / TwipsPerPixel, y / TwipsPerPixel);
 }
 
