@@ -1,6 +1,7 @@
 #include "raster_canvas.h"
 
 #include "conversion_error.h"
+#include "numbers.h"
 
 #include <QPen>
 
@@ -13,19 +14,23 @@
 namespace {
 constexpr double Pi = 3.14159265358979323846;
 
+// Multiplying a single-precision twip count by the double nearest 1/15 floors to the same
+// pixel as dividing by 15 would: the product's error is far below a float's step.
+constexpr double PixelsPerTwip = 1.0 / TwipsPerPixel;
+
 // A coordinate in twips as the centre of the pixel that holds it, so that a
 // point always lands on one whole pixel and lines run between pixel centres.
-double pixelCentre(double twips) { return std::floor(twips / TwipsPerPixel) + 0.5; }
+double pixelCentre(float twips) { return std::floor(twips * PixelsPerTwip) + 0.5; }
 
 // The same pixel centre as QPainter's aliased rasteriser places it: on the
 // whole coordinate. Handing it x + 0.5 puts every end on a tie, which it
 // settles by the line's direction, so rising lines came out a row too low.
-double painterPixel(double twips) { return std::floor(twips / TwipsPerPixel); }
+double painterPixel(float twips) { return std::floor(twips * PixelsPerTwip); }
 
 // A point on QPainter's 1/64-pixel grid. Its aliased rasteriser truncates to
 // that grid, so an arc's end a hair short of a whole coordinate (as cos and
 // sin leave it) lit a stray pixel diagonally beyond the end.
-QPointF onPainterGrid(double x, double y) { return {std::round(x * 64) / 64, std::round(y * 64) / 64}; }
+QPointF onPainterGrid(double x, double y) { return {RoundHalfEven(x * 64) / 64, RoundHalfEven(y * 64) / 64}; }
 
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
@@ -274,11 +279,11 @@ void RasterCanvas::strokeArc(double cx, double cy, double r, double start, doubl
     // Skip an outline that cannot touch the surface: too far away, or around it.
     const double nx = std::clamp(cx, 0.0, w) - cx;
     const double ny = std::clamp(cy, 0.0, h) - cy;
-    if (std::hypot(nx, ny) > r + reach)
+    if (nx * nx + ny * ny > (r + reach) * (r + reach))
         return;
     const double fx = std::max(std::abs(cx), std::abs(cx - w));
     const double fy = std::max(std::abs(cy), std::abs(cy - h));
-    if (std::hypot(fx, fy) < r - reach)
+    if (r > reach && fx * fx + fy * fy < (r - reach) * (r - reach))
         return;
     if (r < 0.5) {
         const QPointF dot[2] = {{cx, cy}, {cx, cy}};
