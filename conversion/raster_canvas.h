@@ -13,6 +13,8 @@
 // The canvas on a QImage: no anti-aliasing, a solid pen whose pixels replace
 // what was there. The image is (re)allocated lazily at the first drawing or
 // read after a resize, so that resizing width and height costs one allocation.
+// One-pixel lines and dots are drawn by a worker thread in batches (see Run);
+// every public call is made from one thread, and image() returns them drawn.
 class RasterCanvas final : public Canvas
 {
 public:
