@@ -1,3 +1,4 @@
+#include "arc_tangent.h"
 #include "handler_run.h"
 
 #include <QPoint>

@@ -1,3 +1,4 @@
+#include "arc_tangent.h"
 #include "circular_arc.h"
 #include "entity_context.h"
 #include "entity_handlers.h"

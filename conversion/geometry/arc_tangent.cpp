@@ -1,4 +1,4 @@
-#include "entity_handlers.h"
+#include "arc_tangent.h"
 
 #include <cmath>
 

@@ -23,9 +23,5 @@ void DoCircle(EntityContext &ctx);
 /// Only the dots that can reach the canvas are computed, so that a huge ellipse costs no more than a large one.
 void DoEllipse(EntityContext &ctx);
 
-/// The angle of the vector (x, y), radians in [0, 2 pi) counter-clockwise from growing x; (0, 0) gives 3 pi / 2.
-/// Never fails.
-double ArcTangent(double y, double x);
-
 /// The handler for a subclass marker, or nullptr; case matters.
 EntityHandler FindHandler(std::string_view marker);

@@ -1,7 +1,7 @@
 #include "circular_arc.h"
 
 #include "entity_context.h"
-#include "entity_handlers.h"
+#include "arc_tangent.h"
 
 #include <algorithm>
 #include <cmath>
