@@ -19,6 +19,7 @@ public:
         TooLarge,       // the picture would exceed the canvas limit
         BadFile,        // not a text DXF file, or a malformed one
         WriteFailed,    // the picture cannot be written
+        Cancelled,      // the user stopped the conversion
     };
 
     /// A failure of the given kind; `cause` is one plain sentence without the file name.

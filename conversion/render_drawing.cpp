@@ -6,6 +6,8 @@
 #include "entity_handlers.h"
 #include "numbers.h"
 
+#include <QFileInfo>
+
 #include <cmath>
 
 namespace {
@@ -65,9 +67,9 @@ void placeCanvas(const Canvas &canvas, Viewport &viewport)
 }
 
 // One pass over the file: find ENTITIES, then hand each marker to its handler until ENDSEC.
-void readPass(ConversionState &state, Canvas &canvas)
+void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progress)
 {
-    DxfReader reader(state.DxfFileName);
+    DxfReader reader(state.DxfFileName, progress);
     try {
         EntityContext ctx(reader, state, canvas);
         while (reader.next() != "ENTITIES") {
@@ -96,10 +98,15 @@ void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &pa
     state.DxfFileName = path;
 }
 
-void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport)
+void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
+                   ConversionProgress *progress)
 {
     if (state.DxfFileName.isEmpty())
         return;
+    if (progress) {
+        progress->bytesRead = 0;
+        progress->bytesTotal = 2 * QFileInfo(state.DxfFileName).size();
+    }
     try {
         state.DxfMultiplier = settings.multiplier;
         const double drawWidth = RoundHalfEven(SettingNumber(settings.drawWidth, "draw width"));
@@ -109,7 +116,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         canvas.setForeColor(settings.lineColor);
         for (int pass = 1; pass <= 2; ++pass) {
             state.Pass = pass;
-            readPass(state, canvas);
+            readPass(state, canvas, progress);
             if (pass == 1)
                 sizeCanvas(state, settings, canvas, viewport);
         }

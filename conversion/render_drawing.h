@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "conversion_progress.h"
 #include "conversion_state.h"
 #include "drawing_settings.h"
 #include "viewport.h"
@@ -15,4 +16,6 @@ void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &pa
 /// (measure, then draw), sizing the canvas between them and placing it in the viewport
 /// after. Does nothing while DxfFileName is empty. Throws ConversionError with the cause,
 /// the file and the DXF line; the file is closed and DrawingReady keeps its value then.
-void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport);
+/// `progress`, when given, follows the bytes read and can cancel (ConversionError(Cancelled)).
+void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
+                   ConversionProgress *progress = nullptr);

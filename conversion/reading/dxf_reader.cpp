@@ -38,7 +38,8 @@ constexpr StopTable ValueStops = stopsAt(',');
 constexpr StopTable QuotedStops = stopsAt('"');
 } // namespace
 
-DxfReader::DxfReader(const QString &path) : m_path(path), m_file(path), m_buffer(new char[Capacity])
+DxfReader::DxfReader(const QString &path, ConversionProgress *progress)
+    : m_path(path), m_file(path), m_progress(progress), m_buffer(new char[Capacity])
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot open the file: %1").arg(m_file.errorString()));
@@ -73,7 +74,11 @@ void DxfReader::refill()
         if (n == 0)
             m_eof = true;
         m_end += std::size_t(n);
+        if (m_progress)
+            m_progress->bytesRead.fetch_add(n, std::memory_order_relaxed);
     }
+    if (m_progress && m_progress->cancelRequested.load(std::memory_order_relaxed))
+        fail(ConversionError::Kind::Cancelled, QStringLiteral("the conversion was cancelled"));
 }
 
 std::string_view DxfReader::next() { return take(true); }

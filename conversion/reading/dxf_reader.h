@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion_error.h"
+#include "conversion_progress.h"
 #include "dxf_value.h"
 
 #include <QFile>
@@ -21,7 +22,9 @@ class DxfReader
 public:
     /// Opens `path` for reading. Throws ConversionError(OpenFailed) when it cannot be
     /// opened, ConversionError(BadFile) for a binary DXF.
-    explicit DxfReader(const QString &path);
+    /// `progress`, when given, counts the bytes read and is asked for a cancel at each block; a cancel
+    /// throws ConversionError(Cancelled).
+    explicit DxfReader(const QString &path, ConversionProgress *progress = nullptr);
     ~DxfReader();
     DxfReader(const DxfReader &) = delete;
     DxfReader &operator=(const DxfReader &) = delete;
@@ -59,6 +62,7 @@ private:
 
     QString m_path;
     QFile m_file;
+    ConversionProgress *m_progress = nullptr;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+
+// How far a running conversion is, and a request to stop it, shared with
+// whoever watches it from another thread (a progress dialog, a terminal line).
+struct ConversionProgress
+{
+    std::atomic<qint64> bytesRead{0};  // bytes read so far, over both passes
+    std::atomic<qint64> bytesTotal{0}; // both passes' bytes: twice the file's size, once it is open
+    std::atomic<bool> cancelRequested{false};
+
+    /// Share of the work done, 0 to 1; 0 while the total is unknown.
+    double fraction() const
+    {
+        const qint64 total = bytesTotal.load(std::memory_order_relaxed);
+        return total > 0 ? double(bytesRead.load(std::memory_order_relaxed)) / double(total) : 0.0;
+    }
+};
