@@ -1,7 +1,12 @@
 #pragma once
 
 #include "canvas.h"
+#include "drawing_extent.h"
+#include "drawing_header.h"
+#include "layer_table.h"
 
+#include <QByteArray>
+#include <QMap>
 #include <QString>
 
 // What one conversion shares among the driver and the entity handlers. The
@@ -15,4 +20,12 @@ struct ConversionState
     int Pass = 0;                       // 1 while measuring, 2 while drawing
     float CanvasHeight = 0;             // twips, the base of the y flip in the drawing pass
     int DrawingReady = 0;               // 1 once a conversion has run both passes
+
+    // What the measuring pass learns for the drawing pass.
+    DrawingHeader Header;               // the HEADER section's version and code page
+    LayerTable Layers;                  // the LAYER table
+    DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift
+    double ShiftX = 0;                  // twips added to every x in the drawing pass
+    double ShiftY = 0;                  // twips added to every y (upward) in the drawing pass
+    QMap<QByteArray, qint64> SkippedKinds; // entity kinds read but not drawn, with their counts
 };

@@ -13,4 +13,5 @@ struct DrawingSettings
     QString margin = QStringLiteral("0");        // per cent of the canvas size before sizing
     Rgb lineColor = 0xFFFFFF;                    // 0x00BBGGRR
     Rgb backColor = 0x000000;                    // 0x00BBGGRR
+    bool fit = false; // the picture holds just the drawing (and the margin around it), not the origin
 };

@@ -1,6 +1,7 @@
 #include "render_drawing.h"
 
 #include "conversion_error.h"
+#include "drawing_mapping.h"
 #include "dxf_reader.h"
 #include "entity_context.h"
 #include "entity_handlers.h"
@@ -8,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -16,11 +18,30 @@ constexpr double PlacementHeight = 8730;  // vertical threshold and offset of th
 
 void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport)
 {
-    // The margin is a percentage of the canvas as it stands before this sizing.
-    const double w0 = canvas.width();
-    const double width = state.MaxX + Allowance + SettingNumber(settings.margin, "margin") * w0 / 100;
-    const double h0 = canvas.height();
-    const double height = state.MaxY + Allowance + SettingNumber(settings.margin, "margin") * h0 / 100;
+    const double margin = SettingNumber(settings.margin, "margin");
+    const DrawingExtent &e = state.Extent;
+    double width = 0, height = 0;
+    if (settings.fit && !e.empty()) {
+        // Just the drawing: its extent, a pixel all round for dots and the margin, a share of the extent,
+        // split between both sides.
+        const double spanX = e.maxX - e.minX, spanY = e.maxY - e.minY;
+        const double marginX = margin * spanX / 200, marginY = margin * spanY / 200;
+        state.ShiftX = marginX + TwipsPerPixel - e.minX;
+        state.ShiftY = marginY + TwipsPerPixel - e.minY;
+        width = spanX + 2 * (marginX + TwipsPerPixel);
+        height = spanY + 2 * (marginY + TwipsPerPixel);
+    } else {
+        // A drawing that reaches below 0 moves so that its lowest point lands on 0.
+        state.ShiftX = !e.empty() && e.minX < 0 ? -e.minX : 0;
+        state.ShiftY = !e.empty() && e.minY < 0 ? -e.minY : 0;
+        if (!e.empty()) {
+            state.MaxX = std::max(state.MaxX, e.maxX + state.ShiftX);
+            state.MaxY = std::max(state.MaxY, e.maxY + state.ShiftY);
+        }
+        // The margin is a percentage of the canvas as it stands before this sizing.
+        width = state.MaxX + Allowance + margin * canvas.width() / 100;
+        height = state.MaxY + Allowance + margin * canvas.height() / 100;
+    }
     CheckCanvasSize(float(width), float(height));
     canvas.setWidth(float(width));
     canvas.setHeight(float(height));
@@ -66,20 +87,142 @@ void placeCanvas(const Canvas &canvas, Viewport &viewport)
     }
 }
 
-// One pass over the file: find ENTITIES, then hand each marker to its handler until ENDSEC.
+QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
+
+// Skips the rest of an entity or table record: its pairs up to the next group code 0, whose value stays.
+void skipRecord(DxfReader &reader)
+{
+    while (reader.ReadGroupCode() != 0)
+        reader.nextLine();
+}
+
+// HEADER: the variables that the reading of texts needs.
+void readHeader(DxfReader &reader, DrawingHeader &header)
+{
+    QByteArray *wanted = nullptr;
+    for (;;) {
+        const DxfPair pair = reader.nextPair();
+        if (pair.code == 0 && (pair.is("ENDSEC") || pair.is("EOF")))
+            return;
+        if (pair.code == 9)
+            wanted = pair.is("$ACADVER") ? &header.version : pair.is("$DWGCODEPAGE") ? &header.codePage : nullptr;
+        else if (wanted) {
+            *wanted = bytes(pair.value);
+            wanted = nullptr;
+        }
+    }
+}
+
+// One LAYER record, after its type name.
+void readLayer(DxfReader &reader, LayerTable &layers)
+{
+    QByteArray name;
+    Layer layer;
+    for (;;) {
+        const int code = reader.ReadGroupCode();
+        if (code == 0)
+            break;
+        const std::string_view value = reader.nextLine();
+        const DxfPair pair{code, value, reader.line()};
+        if (code == 2)
+            name = bytes(value);
+        else if (code == 62) {
+            const qint32 color = pair.integer();
+            layer.off = color < 0;
+            layer.color = color < 0 ? -color : color;
+        } else if (code == 70)
+            layer.frozen = pair.integer() & 1;
+        else if (code == 420)
+            layer.trueColor = pair.integer() & 0xFFFFFF;
+    }
+    layers.add(std::string_view(name.constData(), std::size_t(name.size())), layer);
+}
+
+// TABLES: a record starts at each group code 0; the LAYER records are kept.
+void readTables(DxfReader &reader, ConversionState &state)
+{
+    skipRecord(reader);
+    for (;;) {
+        const std::string_view type = reader.nextLine();
+        if (type == "ENDSEC" || type == "EOF")
+            return;
+        if (type == "LAYER")
+            readLayer(reader, state.Layers);
+        else
+            skipRecord(reader);
+    }
+}
+
+// Skips a section that draws nothing here, up to its ENDSEC.
+void skipSection(DxfReader &reader)
+{
+    for (;;) {
+        const DxfPair pair = reader.nextPair();
+        if (pair.code == 0 && (pair.is("ENDSEC") || pair.is("EOF")))
+            return;
+    }
+}
+
+// Entities up to ENDSEC (or EOF, for a bare list of entities), each handed to
+// its handler. The reader stands where a type name is read next.
+void readEntities(EntityContext &ctx)
+{
+    for (;;) {
+        const std::string_view type = ctx.reader.nextLine();
+        if (type == "ENDSEC" || type == "EOF")
+            return;
+        ctx.begin();
+        if (EntityHandler handler = FindHandler(type)) {
+            const qint64 line = ctx.reader.line();
+            try {
+                handler(ctx);
+            } catch (ConversionError &error) {
+                error.setPlace(ctx.reader.path(), line); // a failure of the geometry names the entity's line
+                throw;
+            }
+        } else {
+            if (ctx.state.Pass == 1)
+                ++ctx.state.SkippedKinds[bytes(type)];
+            skipRecord(ctx.reader);
+        }
+    }
+}
+
+// One pass over the file: the sections that matter, in file order. The
+// measuring pass learns the header and the layers; the entities are read in
+// both. Reading stops after the entities.
 void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progress)
 {
     DxfReader reader(state.DxfFileName, progress);
     try {
-        EntityContext ctx(reader, state, canvas);
-        while (reader.next() != "ENTITIES") {
-        }
+        DrawingMapping map(state, canvas);
+        EntityContext ctx(reader, state, canvas, map);
+        const bool measuring = state.Pass == 1;
         for (;;) {
-            const std::string_view value = reader.next();
-            if (value == "ENDSEC")
-                break;
-            if (EntityHandler handler = FindHandler(value))
-                handler(ctx);
+            const DxfPair pair = reader.nextPair();
+            if (pair.code != 0)
+                continue; // stray pairs between sections
+            if (pair.is("EOF"))
+                return;
+            if (pair.is("SECTION")) {
+                const DxfPair name = reader.nextPair();
+                if (name.code == 2 && name.is("ENTITIES")) {
+                    skipRecord(reader);
+                    readEntities(ctx);
+                    return;
+                }
+                if (name.code == 2 && name.is("HEADER") && measuring)
+                    readHeader(reader, state.Header);
+                else if (name.code == 2 && name.is("TABLES") && measuring)
+                    readTables(reader, state);
+                else
+                    skipSection(reader);
+            } else if (FindHandler(pair.value)) {
+                // A bare list of entities, without sections.
+                reader.unread();
+                readEntities(ctx);
+                return;
+            }
         }
     } catch (ConversionError &error) {
         error.setPlace(state.DxfFileName, reader.line());
@@ -114,6 +257,12 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         canvas.setDrawWidth(int(drawWidth));
         canvas.setBackColor(settings.backColor);
         canvas.setForeColor(settings.lineColor);
+        // What the measuring pass learns is learnt anew.
+        state.Header = DrawingHeader();
+        state.Layers.clear();
+        state.Extent = DrawingExtent();
+        state.SkippedKinds.clear();
+        state.ShiftX = state.ShiftY = 0;
         for (int pass = 1; pass <= 2; ++pass) {
             state.Pass = pass;
             readPass(state, canvas, progress);

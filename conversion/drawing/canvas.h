@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
+#include <QPointF>
 #include <QtGlobal>
 
 // A 24-bit colour written 0x00BBGGRR: red in the low byte, blue in the high one.
@@ -56,6 +58,11 @@ public:
     /// The part of that circle running counter-clockwise on screen from `start` to `end`
     /// (radians, 0 pointing right, pi/2 up); an end below the start passes through 0.
     virtual void drawArc(float x, float y, float r, float start, float end) = 0;
+
+    /// Straight segments through `count` points (twips), at the draw width.
+    virtual void drawPolyline(const QPointF *points, qsizetype count) = 0;
+    /// Fills the area that `path` (twips) encloses by its own fill rule, without an outline.
+    virtual void fillPath(const QPainterPath &path) = 0;
 
     /// A picture of the whole surface, width() / 15 by height() / 15 pixels.
     virtual QImage image() const = 0;

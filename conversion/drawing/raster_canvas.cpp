@@ -251,6 +251,36 @@ void RasterCanvas::drawLine(float x1, float y1, float x2, float y2)
     strokeClipped(segment, 2);
 }
 
+void RasterCanvas::drawPolyline(const QPointF *points, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    m_outline.resize(count);
+    for (qsizetype i = 0; i < count; ++i)
+        m_outline[i] = QPointF(painterPixel(float(points[i].x())), painterPixel(float(points[i].y())));
+    if (count == 1)
+        m_outline.append(m_outline.front());
+    strokeClipped(m_outline.constData(), m_outline.size());
+}
+
+void RasterCanvas::fillPath(const QPainterPath &path)
+{
+    QPainterPath pixels = QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel).map(path);
+    const QRectF box = pixels.boundingRect();
+    const double w = m_pixels.width(), h = m_pixels.height();
+    if (!finite(box.left(), box.top()) || !finite(box.right(), box.bottom()) || box.right() < 0 || box.bottom() < 0 ||
+        box.left() > w || box.top() > h)
+        return;
+    // Far-reaching outlines are cut to the surface first: the rasteriser's fixed point cannot hold them.
+    if (box.left() < -w || box.top() < -h || box.right() > 2 * w || box.bottom() > 2 * h) {
+        QPainterPath surface;
+        surface.addRect(QRectF(-1, -1, w + 2, h + 2));
+        pixels = pixels.intersected(surface);
+    }
+    QPainter &p = painter();
+    p.fillPath(pixels, QBrush(ToQColor(m_fore)));
+}
+
 void RasterCanvas::drawCircle(float x, float y, float r)
 {
     strokeArc(painterPixel(x), painterPixel(y), r / TwipsPerPixel, 0, 2 * Pi);

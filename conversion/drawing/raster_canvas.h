@@ -34,6 +34,8 @@ public:
     void drawLine(float x1, float y1, float x2, float y2) override;
     void drawCircle(float x, float y, float r) override;
     void drawArc(float x, float y, float r, float start, float end) override;
+    void drawPolyline(const QPointF *points, qsizetype count) override;
+    void fillPath(const QPainterPath &path) override;
     QImage image() const override;
 
     Rgb backColor() const { return m_back; }

@@ -22,6 +22,22 @@ void RecordingCanvas::setHeight(float twips)
     record("height", {twips});
 }
 
+void RecordingCanvas::drawPolyline(const QPointF *points, qsizetype count)
+{
+    std::vector<float> args;
+    for (qsizetype i = 0; i < count; ++i) {
+        args.push_back(float(points[i].x()));
+        args.push_back(float(points[i].y()));
+    }
+    record("polyline", std::move(args));
+}
+
+void RecordingCanvas::fillPath(const QPainterPath &path)
+{
+    const QRectF box = path.boundingRect();
+    record("fill", {float(box.left()), float(box.top()), float(box.right()), float(box.bottom())});
+}
+
 QImage RecordingCanvas::image() const { return QImage(TwipsToPixels(m_width), TwipsToPixels(m_height), QImage::Format_RGB32); }
 
 std::vector<RecordingCanvas::Call> RecordingCanvas::drawing() const
@@ -29,7 +45,7 @@ std::vector<RecordingCanvas::Call> RecordingCanvas::drawing() const
     std::vector<Call> result;
     for (const Call &c : m_calls)
         if (c.op == QLatin1String("point") || c.op == QLatin1String("line") || c.op == QLatin1String("circle") ||
-            c.op == QLatin1String("arc"))
+            c.op == QLatin1String("arc") || c.op == QLatin1String("polyline") || c.op == QLatin1String("fill"))
             result.push_back(c);
     return result;
 }

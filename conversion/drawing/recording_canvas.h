@@ -14,7 +14,7 @@ class RecordingCanvas final : public Canvas
 public:
     struct Call
     {
-        QString op; // "point", "line", "circle", "arc", "clear", "back", "fore", "drawWidth", "width", "height"
+        QString op; // "point", "line", "circle", "arc", "polyline", "fill", "clear", "back", "fore", "drawWidth", "width", "height"
         std::vector<float> args;
         bool operator==(const Call &other) const = default;
     };
@@ -34,11 +34,15 @@ public:
     {
         record("arc", {x, y, r, start, end});
     }
+    /// Logged as "polyline" with x, y of every point.
+    void drawPolyline(const QPointF *points, qsizetype count) override;
+    /// Logged as "fill" with the path's bounding box: left, top, right, bottom.
+    void fillPath(const QPainterPath &path) override;
     QImage image() const override;
 
     /// Every call so far, in order.
     const std::vector<Call> &calls() const { return m_calls; }
-    /// Only the drawing calls (point, line, circle, arc), in order.
+    /// Only the drawing calls (point, line, circle, arc, polyline, fill), in order.
     std::vector<Call> drawing() const;
     void forget() { m_calls.clear(); }
 

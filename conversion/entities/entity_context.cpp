@@ -1,20 +1,61 @@
 #include "entity_context.h"
 
-#include "numbers.h"
-
-#include <cmath>
-
-EntityContext::EntityContext(DxfReader &r, ConversionState &s, Canvas &c) : reader(r), state(s), canvas(c) {}
-
-double EntityContext::multiplier()
+EntityContext::EntityContext(DxfReader &r, ConversionState &s, Canvas &c, DrawingMapping &m)
+    : reader(r), state(s), canvas(c), map(m)
 {
-    if (!m_haveMultiplier) {
-        m_multiplier = SettingNumber(state.DxfMultiplier, "DXF multiplier");
-        if (!(m_multiplier > 0) || !std::isfinite(m_multiplier))
-            throw ConversionError(ConversionError::Kind::InvalidSetting,
-                                  QStringLiteral("the DXF multiplier must be a number greater than 0, not \"%1\"")
-                                      .arg(state.DxfMultiplier));
-        m_haveMultiplier = true;
+}
+
+void EntityContext::begin()
+{
+    properties = EntityProperties();
+    map.setEntityTransform(QTransform());
+    updateVisibility();
+}
+
+bool EntityContext::next(DxfPair &pair)
+{
+    pair.code = reader.ReadGroupCode();
+    if (pair.code == 0)
+        return false;
+    pair.value = reader.nextLine();
+    pair.line = reader.line();
+    return true;
+}
+
+bool EntityContext::common(const DxfPair &pair)
+{
+    switch (pair.code) {
+    case 8:
+        properties.layer = QByteArray(pair.value.data(), qsizetype(pair.value.size()));
+        break;
+    case 60:
+        properties.invisible = pair.integer() == 1;
+        break;
+    case 67:
+        properties.paperSpace = pair.integer() == 1;
+        break;
+    case 62:
+        properties.color = pair.integer();
+        return true;
+    case 420:
+        properties.trueColor = pair.integer() & 0xFFFFFF;
+        return true;
+    case 210:
+    case 220:
+    case 230:
+        properties.extrusion.take(pair.code, pair.number());
+        return true;
+    default:
+        return false;
     }
-    return m_multiplier;
+    updateVisibility();
+    return true;
+}
+
+void EntityContext::useEntityPlane() { map.setEntityTransform(properties.extrusion.toPlanView()); }
+
+void EntityContext::updateVisibility()
+{
+    const std::string_view layer(properties.layer.constData(), std::size_t(properties.layer.size()));
+    map.setVisible(!properties.invisible && !properties.paperSpace && !state.Layers.hides(layer));
 }

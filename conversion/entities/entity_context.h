@@ -2,42 +2,53 @@
 
 #include "canvas.h"
 #include "conversion_state.h"
+#include "drawing_mapping.h"
 #include "dxf_reader.h"
+#include "extrusion.h"
+
+#include <QByteArray>
+
+// The codes every entity may carry, whatever its kind.
+struct EntityProperties
+{
+    QByteArray layer = "0"; // code 8
+    bool invisible = false;  // code 60 = 1
+    bool paperSpace = false; // code 67 = 1
+    int color = 256;         // code 62: a colour number, 256 by layer, 0 by block; negative when its layer is off
+    qint32 trueColor = -1;   // code 420, 0x00RRGGBB; -1 when it has none
+    Extrusion extrusion;     // codes 210, 220, 230
+};
 
 // What an entity handler works with during one pass: the open file, the
-// shared state and the canvas, plus the measuring and mapping rules.
+// shared state, the one mapping to the canvas, and the entity's common codes.
 class EntityContext
 {
 public:
-    EntityContext(DxfReader &reader, ConversionState &state, Canvas &canvas);
+    EntityContext(DxfReader &reader, ConversionState &state, Canvas &canvas, DrawingMapping &map);
 
     DxfReader &reader;
     ConversionState &state;
     Canvas &canvas;
+    DrawingMapping &map;
+    EntityProperties properties;
 
-    /// The multiplier s, pixels per drawing unit, read from DxfMultiplier at the first use.
-    /// Throws ConversionError(InvalidSetting) when the text is no number, or not above 0.
-    double multiplier();
+    /// Starts a new entity: its common codes take their defaults.
+    void begin();
+
+    /// Reads the entity's next group code and value into `pair`; false, leaving the value unread, at code 0,
+    /// where the next entity starts. Fails as the reader does.
+    bool next(DxfPair &pair);
+
+    /// Takes a common code (8, 60, 67, 62, 420, 210, 220, 230) into the properties and returns true;
+    /// false for any other code. Throws ConversionError(TypeMismatch) for a text where a number belongs.
+    bool common(const DxfPair &pair);
+
+    /// The entity's plane for coordinates written in it (circles, arcs, polylines, solids): its extrusion.
+    void useEntityPlane();
 
     /// True in the drawing pass.
     bool drawing() const { return state.Pass == 2; }
 
-    /// Widens the measured extent (twips) where the offer is larger.
-    void offerX(double twips)
-    {
-        if (state.MaxX < twips)
-            state.MaxX = twips;
-    }
-    void offerY(double twips)
-    {
-        if (state.MaxY < twips)
-            state.MaxY = twips;
-    }
-
-    /// The canvas y (twips, downward) of a height counted upward from the bottom edge.
-    float flipY(double twips) const { return float(double(state.CanvasHeight) - twips); }
-
 private:
-    double m_multiplier = 0;
-    bool m_haveMultiplier = false;
+    void updateVisibility();
 };

@@ -4,24 +4,34 @@
 
 class EntityContext;
 
-// Each handler is called right after its subclass marker was read. It takes
-// its entity's group codes (a code line, then its value line) up to group code
-// 0 of the next entity, or its own end code; measures in both passes and draws
-// in the drawing pass. Failures propagate as ConversionError.
+// Each handler is called right after its entity's type name (group 0) was
+// read. It takes its entity's group codes up to the next group code 0, whose
+// value it leaves for the driver, and hands what it read to the mapping, which
+// measures it in the first pass and draws it in the second. Failures
+// propagate as ConversionError.
 using EntityHandler = void (*)(EntityContext &);
 
-/// POINT (AcDbPoint): one dot; stops at code 30, leaving its value.
+/// POINT: one dot.
 void DoPoint(EntityContext &ctx);
-/// LINE (AcDbLine): one segment; stops at code 31, leaving its value.
+/// LINE: one segment.
 void DoLine(EntityContext &ctx);
-/// LWPOLYLINE (AcDbPolyline): segments from vertex to vertex, arcs where a vertex has a bulge, and the
-/// closing segment when flagged closed.
+/// LWPOLYLINE: segments from vertex to vertex, arcs where a vertex has a bulge, the closing segment when
+/// flagged closed; filled bands where it has a width.
 void DoPolyline(EntityContext &ctx);
-/// CIRCLE and ARC (AcDbCircle): a circle, or an arc when it has start or end angles.
+/// POLYLINE with its VERTEX entities up to SEQEND: a 2D or 3D polyline, or a mesh's edges.
+void DoHeavyPolyline(EntityContext &ctx);
+/// CIRCLE and ARC: a circle, or an arc when it has start or end angles.
 void DoCircle(EntityContext &ctx);
-/// ELLIPSE (AcDbEllipse): dots between the start and end parameters; stops after the value of code 42.
-/// Only the dots that can reach the canvas are computed, so that a huge ellipse costs no more than a large one.
+/// ELLIPSE: dots between the start and end parameters.
 void DoEllipse(EntityContext &ctx);
+/// XLINE: a line without ends, cut to the picture.
+void DoXLine(EntityContext &ctx);
+/// RAY: a line from a point on, cut to the picture.
+void DoRay(EntityContext &ctx);
+/// SOLID and TRACE: a filled triangle or quadrilateral.
+void DoSolid(EntityContext &ctx);
+/// 3DFACE: its visible edges.
+void Do3DFace(EntityContext &ctx);
 
-/// The handler for a subclass marker, or nullptr; case matters.
-EntityHandler FindHandler(std::string_view marker);
+/// The handler for an entity type name, or nullptr; case matters.
+EntityHandler FindHandler(std::string_view type);

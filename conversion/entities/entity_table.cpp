@@ -4,23 +4,28 @@
 #include <utility>
 
 namespace {
-// Tested in this order. A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 5> Handlers{{
-    {"AcDbPoint", DoPoint},
-    {"AcDbLine", DoLine},
-    {"AcDbPolyline", DoPolyline},
-    {"AcDbCircle", DoCircle},
-    {"AcDbEllipse", DoEllipse},
+// A new entity kind is a new row and a new unit.
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 13> Handlers{{
+    {"LINE", DoLine},
+    {"LWPOLYLINE", DoPolyline},
+    {"CIRCLE", DoCircle},
+    {"ARC", DoCircle},
+    {"POINT", DoPoint},
+    {"ELLIPSE", DoEllipse},
+    {"POLYLINE", DoHeavyPolyline},
+    {"SOLID", DoSolid},
+    {"TRACE", DoSolid},
+    {"3DFACE", Do3DFace},
+    {"XLINE", DoXLine},
+    {"RAY", DoRay},
+    {"3DLINE", DoLine},
 }};
 } // namespace
 
-EntityHandler FindHandler(std::string_view marker)
+EntityHandler FindHandler(std::string_view type)
 {
-    // Every marker starts so; most values are numbers and leave at once.
-    if (marker.size() < 8 || marker.substr(0, 4) != "AcDb")
-        return nullptr;
     for (const auto &[name, handler] : Handlers)
-        if (name == marker)
+        if (name == type)
             return handler;
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #include "circular_arc.h"
 
-#include "entity_context.h"
 #include "arc_tangent.h"
+#include "canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,14 +62,11 @@ double ArcSweep(double start, double end)
 
 bool ArcPasses(double start, double end, double angle) { return turn(angle - start) <= ArcSweep(start, end); }
 
-void CircularArc::measure(EntityContext &ctx) const
+void CircularArc::reach(double out[4]) const
 {
-    ctx.offerX(ArcPasses(start, end, 0) ? cx + r : cx + r * std::max(std::cos(start), std::cos(end)));
-    ctx.offerY(ArcPasses(start, end, std::numbers::pi / 2) ? cy + r : cy + r * std::max(std::sin(start), std::sin(end)));
-}
-
-void CircularArc::draw(EntityContext &ctx) const
-{
-    if (ctx.drawing())
-        ctx.canvas.drawArc(float(cx), ctx.flipY(cy), float(r), float(start), float(end));
+    const double c0 = std::cos(start), c1 = std::cos(end), s0 = std::sin(start), s1 = std::sin(end);
+    out[0] = ArcPasses(start, end, std::numbers::pi) ? cx - r : cx + r * std::min(c0, c1);
+    out[1] = ArcPasses(start, end, 3 * std::numbers::pi / 2) ? cy - r : cy + r * std::min(s0, s1);
+    out[2] = ArcPasses(start, end, 0) ? cx + r : cx + r * std::max(c0, c1);
+    out[3] = ArcPasses(start, end, std::numbers::pi / 2) ? cy + r : cy + r * std::max(s0, s1);
 }

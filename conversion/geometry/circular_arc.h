@@ -1,7 +1,5 @@
 #pragma once
 
-class EntityContext;
-
 /// The angle swept counter-clockwise from `start` to `end` (radians, any number of turns), in (0, 2 pi]:
 /// equal ends, or an end a whole turn or more past the start, make the whole turn.
 double ArcSweep(double start, double end);
@@ -26,10 +24,7 @@ struct CircularArc
     /// a bulge of 0, coincident ends, or an arc so flat that single precision could not place it on its ends.
     static bool fromBulge(double x0, double y0, double x1, double y1, double bulge, CircularArc &arc);
 
-    /// Offers the arc's largest x and largest y (twips) to the extent: the circle's own where the arc
-    /// passes 0 and pi/2, else the larger end's.
-    void measure(EntityContext &ctx) const;
-
-    /// Draws the arc in the drawing pass (y flipped about the canvas height); nothing while measuring.
-    void draw(EntityContext &ctx) const;
+    /// What the arc reaches (twips, y up): minimum x, minimum y, maximum x, maximum y; the circle's own
+    /// where the arc passes 0, pi / 2, pi and 3 pi / 2, else its ends'.
+    void reach(double out[4]) const;
 };

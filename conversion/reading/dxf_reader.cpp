@@ -39,11 +39,39 @@ constexpr StopTable QuotedStops = stopsAt('"');
 } // namespace
 
 DxfReader::DxfReader(const QString &path, ConversionProgress *progress)
-    : m_path(path), m_file(path), m_progress(progress), m_buffer(new char[Capacity])
+    : m_path(path), m_file(path), m_device(&m_file), m_progress(progress), m_buffer(new char[Capacity])
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot open the file: %1").arg(m_file.errorString()));
+    start();
+}
+
+DxfReader::DxfReader(QIODevice &device, const QString &name, ConversionProgress *progress)
+    : m_path(name), m_device(&device), m_progress(progress), m_buffer(new char[Capacity])
+{
+    if (!device.isReadable())
+        fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file: %1").arg(device.errorString()));
+    m_bufferStart = device.isSequential() ? 0 : device.pos();
+    start();
+}
+
+void DxfReader::start()
+{
     refill();
+    // Binary data is refused before any of it is taken for group codes, naming the line it is on.
+    if (const void *nul = std::memchr(m_buffer.get(), 0, m_end)) {
+        const char *buf = m_buffer.get();
+        const std::size_t at = std::size_t(static_cast<const char *>(nul) - buf);
+        qint64 line = 1;
+        for (std::size_t i = 0; i < at; ++i)
+            if (buf[i] == '\n' || (buf[i] == '\r' && (i + 1 >= at || buf[i + 1] != '\n')))
+                ++line;
+        const std::size_t sentinel = sizeof(BinarySentinel) - 1;
+        if (!(m_end >= sentinel && std::memcmp(buf, BinarySentinel, sentinel) == 0)) {
+            m_valueLine = line;
+            fail(ConversionError::Kind::BadFile, QStringLiteral("this is not a text DXF file (it holds binary data)"));
+        }
+    }
     const std::size_t sentinel = sizeof(BinarySentinel) - 1;
     if (m_end >= sentinel && std::memcmp(m_buffer.get(), BinarySentinel, sentinel) == 0)
         fail(ConversionError::Kind::BadFile,
@@ -65,12 +93,14 @@ void DxfReader::refill()
     if (m_pos > 0) {
         std::memmove(buf, buf + m_pos, m_end - m_pos);
         m_end -= m_pos;
+        m_bufferStart += qint64(m_pos);
         m_pos = 0;
     }
     while (!m_eof && m_end < Capacity) {
-        const qint64 n = m_file.read(buf + m_end, qint64(Capacity - m_end));
+        const qint64 n = m_device->read(buf + m_end, qint64(Capacity - m_end));
         if (n < 0)
-            fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file: %1").arg(m_file.errorString()));
+            fail(ConversionError::Kind::OpenFailed,
+                 QStringLiteral("cannot read the file: %1").arg(m_device->errorString()));
         if (n == 0)
             m_eof = true;
         m_end += std::size_t(n);
@@ -88,10 +118,15 @@ std::string_view DxfReader::nextLine() { return take(false); }
 std::string_view DxfReader::take(bool cut)
 {
     const char *buf = m_buffer.get();
+    if (!m_eof && m_end - m_pos < Lookahead)
+        refill();
+    m_lastStart = m_pos;
+    m_lastStartLine = m_line;
     for (;;) {
         if (!m_eof && m_end - m_pos < Lookahead) {
             refill();
             buf = m_buffer.get();
+            m_lastStart = 0; // the blanks taken so far are gone; taking again starts after them
         }
         if (m_pos == m_end) {
             // Reported at the last line that held a value.
@@ -121,11 +156,13 @@ std::string_view DxfReader::take(bool cut)
     if (i < m_end && buf[i] == '\0')
         fail(ConversionError::Kind::BadFile, QStringLiteral("this is not a text DXF file (it holds binary data)"));
 
-    // Take the delimiter.
+    // Take the delimiter. CR CR LF, left by converting line ends twice, is one line end.
     if (i < m_end) {
         if (buf[i] == '\r') {
             ++m_line;
             ++i;
+            if (i + 1 < m_end && buf[i] == '\r' && buf[i + 1] == '\n')
+                ++i;
             if (i < m_end && buf[i] == '\n')
                 ++i;
         } else {
@@ -177,4 +214,57 @@ int DxfReader::ReadGroupCode()
              QStringLiteral("invalid group code \"%1\"")
                  .arg(QString::fromUtf8(text.data(), qsizetype(std::min<std::size_t>(text.size(), 80)))));
     return code;
+}
+
+void DxfReader::unread()
+{
+    m_pos = m_lastStart;
+    m_line = m_lastStartLine;
+}
+
+DxfPair DxfReader::nextPair()
+{
+    DxfPair pair;
+    pair.code = ReadGroupCode();
+    pair.value = nextLine();
+    pair.line = m_valueLine;
+    return pair;
+}
+
+void DxfReader::seek(qint64 offset, qint64 line)
+{
+    if (offset >= m_bufferStart && offset <= m_bufferStart + qint64(m_end)) {
+        m_pos = std::size_t(offset - m_bufferStart);
+    } else {
+        if (m_device->isSequential() || !m_device->seek(offset))
+            fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file again: it cannot seek"));
+        m_bufferStart = offset;
+        m_pos = m_end = 0;
+        m_eof = false;
+        refill();
+    }
+    m_line = line;
+}
+
+double DxfPair::number() const
+{
+    if (value.empty())
+        return 0;
+    double n = 0;
+    if (ParseDxfNumber(value, n))
+        return n;
+    return DxfValue::fromText(value, line).number(); // throws the type mismatch
+}
+
+qint32 DxfPair::integer() const
+{
+    double n = 0;
+    if (value.empty() || !ParseDxfNumber(value, n))
+        return 0;
+    try {
+        return WholeNumber(n);
+    } catch (ConversionError &error) {
+        error.setPlace(QString(), line);
+        throw;
+    }
 }

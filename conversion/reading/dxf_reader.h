@@ -10,6 +10,22 @@
 #include <memory>
 #include <string_view>
 
+// One group code and its value line, as an entity's reading takes them.
+struct DxfPair
+{
+    int code = 0;           // the group code
+    std::string_view value; // the whole value line, blanks around it dropped; valid until the next read
+    qint64 line = 0;        // the value's 1-based line
+
+    /// The value as a number: empty counts as 0. Throws ConversionError(TypeMismatch) for a text.
+    double number() const;
+    /// The value as a signed 32-bit integer, rounded (halves to even); a text or an empty value is 0.
+    /// Throws ConversionError(Overflow) for a number outside the 32-bit range.
+    qint32 integer() const;
+    /// True when the value is exactly `text`, case included.
+    bool is(std::string_view text) const { return value == text; }
+};
+
 // The only code that touches a DXF file. It cuts the file into values and
 // counts lines: blanks and tabs before a value are skipped; a value ends at a
 // comma or at a line end (CR LF, a lone LF or a lone CR); a value that starts
@@ -25,6 +41,9 @@ public:
     /// `progress`, when given, counts the bytes read and is asked for a cancel at each block; a cancel
     /// throws ConversionError(Cancelled).
     explicit DxfReader(const QString &path, ConversionProgress *progress = nullptr);
+    /// Reads from an open `device` (not owned; it must outlive the reader), named `name` in messages.
+    /// Throws ConversionError(BadFile) for a binary DXF.
+    DxfReader(QIODevice &device, const QString &name, ConversionProgress *progress = nullptr);
     ~DxfReader();
     DxfReader(const DxfReader &) = delete;
     DxfReader &operator=(const DxfReader &) = delete;
@@ -50,6 +69,19 @@ public:
     /// The next line as a DXF group code, a whole number. Throws ConversionError(BadFile) otherwise.
     int ReadGroupCode();
 
+    /// The next group code and its value line; fails as ReadGroupCode() and nextLine() do.
+    DxfPair nextPair();
+
+    /// Makes the next read take the last value line again (once, right after nextLine()).
+    void unread();
+
+    /// The byte offset in the file of what the next read takes, and the line it stands on;
+    /// seek() returns there later (for re-reading a part of the file). seek() throws
+    /// ConversionError(OpenFailed) when the device cannot seek.
+    qint64 offset() const { return m_bufferStart + qint64(m_pos); }
+    qint64 currentLine() const { return m_line; }
+    void seek(qint64 offset, qint64 line);
+
     /// The 1-based line on which the last value taken starts; 0 before the first.
     qint64 line() const { return m_valueLine; }
 
@@ -57,16 +89,21 @@ public:
 
 private:
     std::string_view take(bool cutAtCommas);
+    void start();
     void refill();
     [[noreturn]] void fail(ConversionError::Kind kind, const QString &cause) const;
 
     QString m_path;
     QFile m_file;
+    QIODevice *m_device = nullptr; // m_file, or the device given
     ConversionProgress *m_progress = nullptr;
     std::unique_ptr<char[]> m_buffer;
+    qint64 m_bufferStart = 0; // the file offset of the buffer's first byte
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_eof = false;
     qint64 m_line = 1;      // the line that m_pos stands on
     qint64 m_valueLine = 0; // the line of the last value taken
+    std::size_t m_lastStart = 0; // where the last take began in the buffer, and its line, for unread()
+    qint64 m_lastStartLine = 1;
 };

@@ -44,6 +44,12 @@ TEST(BadInput, EveryRowEndsWithAClearMessageAndChangesNothing)
         const QString output = folder.write(row.name + QStringLiteral(".bmp"), Earlier);
         const Outcome run = convert({QStringLiteral("-m"), row.multiplier, QStringLiteral("-w"), row.width,
                                      QStringLiteral("--margin"), row.margin, QStringLiteral("-o"), output, row.path});
+        if (row.converts) {
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+            EXPECT_TRUE(contents(output).startsWith("BM"));
+            continue;
+        }
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
         // One line: the file, the line where there is one, and the cause.
         const QString place = row.line > 0    ? QStringLiteral("%1:%2").arg(row.path).arg(row.line)

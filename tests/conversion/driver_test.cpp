@@ -121,20 +121,20 @@ TEST(Driver, ScanStartsAtTheFirstEntitiesValueAnywhere)
     EXPECT_EQ(c.canvas.drawing(), std::vector{Rec("point", {1320, 6605 - 786})});
 }
 
-TEST(Driver, MarkersMatchExactlyUpToAComma)
+TEST(Driver, EntitiesAreKnownByTheirTypeName)
 {
     TestFolder folder;
-    const QByteArray body = "0\nPOINT\n100\nacdbpoint\n10\n5\n20\n3\n30\n0\n"
-                            "0\nPOINT\n100\nAcDbPoint x\n10\n5\n20\n3\n30\n0\n"
-                            "0\nPOINT\n100\nAcDbPoint,10\n5\n20\n3\n30\n0\n";
+    // With the subclass markers of newer files, without them (as older files are written), and with a
+    // marker that does not fit the type: each is the POINT its type names. A type in other letters is none.
+    const QByteArray body = "0\nPOINT\n100\nAcDbEntity\n8\n0\n100\nAcDbPoint\n10\n5\n20\n3\n30\n0\n"
+                            "0\nPOINT\n8\n0\n10\n5\n20\n3\n"
+                            "0\nPOINT\n100\nAcDbLine\n10\n5\n20\n3\n"
+                            "0\npoint\n10\n9\n20\n9\n";
     Converted c = ConvertDxf(folder, EntitiesDxf(body));
     ASSERT_FALSE(c.error) << c.error->message().toStdString();
-    EXPECT_EQ(c.canvas.drawing(), std::vector{Rec("point", {1320, 6605 - 786})});
-
-    // What follows the comma is the handler's first group code.
-    Converted bad = ConvertDxf(folder, EntitiesDxf("0\nPOINT\n100\nAcDbPoint,more\n10\n5\n"));
-    ASSERT_TRUE(bad.error);
-    EXPECT_EQ(bad.error->message(), bad.path + QStringLiteral(":8: invalid group code \"more\""));
+    const auto dot = Rec("point", {1320, 6605 - 786});
+    EXPECT_EQ(c.canvas.drawing(), (std::vector{dot, dot, dot}));
+    EXPECT_EQ(c.state.SkippedKinds.value("point"), 1);
 }
 
 struct FailureCase
@@ -163,7 +163,8 @@ TEST(Driver, FailuresEndTheConversionWithTheirPlace)
     const FailureCase cases[] = {
         {"Truncated", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n100\nAcDbPoint\n10\n5\n", {}, ConversionError::Kind::EndOfFile, 10,
          "unexpected end of file"},
-        {"NoEntities", "0\nSECTION\n2\nHEADER\n0\nENDSEC\n0\nEOF\n", {}, ConversionError::Kind::EndOfFile, 8, "end of file"},
+        {"CutInTheHeader", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n", {}, ConversionError::Kind::EndOfFile, 8,
+         "end of file"},
         {"NoEndsec", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n", {}, ConversionError::Kind::EndOfFile, -1, "end of file"},
         {"TextCoordinate", EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\nfive\n20\n3\n30\n0\n"), {},
          ConversionError::Kind::TypeMismatch, 10, "\"five\""},

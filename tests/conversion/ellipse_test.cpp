@@ -78,7 +78,7 @@ TEST(Ellipse, WorkedExample)
     // Offers: (10 + 5) x 15 and (10 + 5) x 15, then 5 x 15 and 0.
     EXPECT_EQ(run.state.MaxX, 225);
     EXPECT_EQ(run.state.MaxY, 225);
-    EXPECT_EQ(run.rest, QStringLiteral("0")); // the handler ends after the value of code 42
+    EXPECT_EQ(run.rest, QStringLiteral("LINE")); // the handler reads up to the next entity
 }
 
 TEST(Ellipse, OffersTheMajorAxisEndAsWell)

@@ -6,7 +6,7 @@
 
 #include <limits>
 
-// Runs one handler on the lines that follow its marker, as the drawing pass
+// Runs one handler on the lines that follow its type name, as the drawing pass
 // would, on a canvas 6525 twips high; `rest` is the value the driver reads next.
 struct HandlerRun
 {
@@ -19,13 +19,15 @@ struct HandlerRun
                double maxY = -std::numeric_limits<double>::infinity())
     {
         TestFolder folder;
-        DxfReader reader(folder.write(QStringLiteral("e.dxf"), lines + "EOF\n"));
+        DxfReader reader(folder.write(QStringLiteral("e.dxf"), lines + "0\nEOF\n"));
         state.DxfMultiplier = QString::fromLatin1(multiplier);
         state.Pass = 2;
         state.CanvasHeight = 6525;
         state.MaxX = maxX;
         state.MaxY = maxY;
-        EntityContext ctx(reader, state, canvas);
+        DrawingMapping map(state, canvas);
+        EntityContext ctx(reader, state, canvas, map);
+        ctx.begin();
         handler(ctx);
         rest = QString::fromUtf8(reader.next());
     }

@@ -9,7 +9,7 @@ TEST(Point, WorkedExample)
     EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("point", {1320, 5739})});
     EXPECT_DOUBLE_EQ(run.state.MaxX, 1320);
     EXPECT_NEAR(run.state.MaxY, 786, 1e-9);
-    EXPECT_EQ(run.rest, QStringLiteral("0")); // z stays for the driver
+    EXPECT_EQ(run.rest, QStringLiteral("EOF")); // the whole entity is read, up to the next group code 0
 }
 
 TEST(Point, OriginLandsJustOutsideTheCanvas)
@@ -23,7 +23,7 @@ TEST(Point, ReadsPairsSoValuesAreNeverCodes)
     // A z of 30 and a thickness of 20 are values, not codes.
     HandlerRun run(DoPoint, "39\n20\n10\n5\n20\n3\n30\n30\n");
     EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("point", {1320, 5739})});
-    EXPECT_EQ(run.rest, QStringLiteral("30"));
+    EXPECT_EQ(run.rest, QStringLiteral("EOF"));
 }
 
 TEST(Point, StopsAtTheNextEntity)
@@ -40,14 +40,14 @@ TEST(Line, RoundsAfterScaling)
     EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("line", {2777, 6525 - 160, 668, 6525 - 935})});
     EXPECT_EQ(run.state.MaxX, 2777);
     EXPECT_EQ(run.state.MaxY, 935);
-    EXPECT_EQ(run.rest, QStringLiteral("0"));
+    EXPECT_EQ(run.rest, QStringLiteral("EOF"));
 }
 
 TEST(Line, ZValuesThatLookLikeCodesDoNotShiftTheReading)
 {
     HandlerRun run(DoLine, "10\n1\n20\n2\n30\n31\n11\n3\n21\n4\n31\n10\n", "1");
     EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("line", {15, 6525 - 30, 45, 6525 - 60})});
-    EXPECT_EQ(run.rest, QStringLiteral("10"));
+    EXPECT_EQ(run.rest, QStringLiteral("EOF"));
 }
 
 TEST(Line, TwoDimensionalLineStopsAtTheNextEntity)
@@ -74,7 +74,7 @@ TEST(Line, OverflowEndsTheConversionWithItsLine)
     Converted c = ConvertDxf(folder, EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n1e308\n20\n0\n11\n1\n21\n1\n31\n0\n"));
     ASSERT_TRUE(c.error);
     EXPECT_EQ(c.error->kind(), ConversionError::Kind::Overflow);
-    EXPECT_EQ(c.error->line(), 17);
+    EXPECT_EQ(c.error->line(), 6); // where the entity starts
 }
 
 TEST(Line, CommasInsideValueLinesNeverShiftThePairs)
@@ -82,7 +82,7 @@ TEST(Line, CommasInsideValueLinesNeverShiftThePairs)
     // A layer name and an extended-data text with commas, and a quoted value.
     HandlerRun run(DoLine, "8\nWalls, exterior\n10\n1\n20\n2\n1000\nA=1,B=2,C\n1000\n\"q\n11\n3\n21\n4\n31\n0\n", "1");
     EXPECT_EQ(run.canvas.drawing(), std::vector{Rec("line", {15, 6525 - 30, 45, 6525 - 60})});
-    EXPECT_EQ(run.rest, QStringLiteral("0"));
+    EXPECT_EQ(run.rest, QStringLiteral("EOF"));
 }
 
 TEST(Line, InvalidGroupCodeNamesItsLine)

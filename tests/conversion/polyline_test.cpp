@@ -7,13 +7,14 @@ namespace {
 QByteArray square(int flags)
 {
     // Count, flags and constant width ahead; widths and vertex identifiers on
-    // each vertex; the extrusion after them: none of it is a vertex.
+    // each vertex; the extrusion after them: none of it is a vertex. The widths
+    // are 0, so the outline is a line.
     return "90\n4\n70\n" + QByteArray::number(flags) +
-           "\n43\n10\n"
-           "10\n0\n20\n0\n40\n10\n41\n10\n91\n10\n"
+           "\n43\n0\n"
+           "10\n0\n20\n0\n40\n0\n41\n0\n91\n10\n"
            "10\n10\n20\n0\n91\n20\n"
            "10\n10\n20\n10\n"
-           "10\n0\n20\n10\n40\n20\n41\n10\n"
+           "10\n0\n20\n10\n40\n0\n41\n0\n"
            "210\n0.0\n220\n0.0\n230\n1.0\n0\nLINE\n";
 }
 

@@ -17,6 +17,11 @@ TEST_F(FormTest, BadInputsWarnAndTheWindowGoesOn)
         control<QLineEdit>("Text3")->setText(row.margin);
         warnings.clear();
         open(row.path);
+        if (row.converts) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(this->form.conversionState().DrawingReady, 1);
+            continue;
+        }
         ASSERT_EQ(warnings.size(), 1);
         const QString place = row.line > 0    ? QRegularExpression::escape(QStringLiteral("%1:%2").arg(row.path).arg(row.line))
                               : row.line == 0 ? QRegularExpression::escape(row.path)

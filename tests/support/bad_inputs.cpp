@@ -112,5 +112,30 @@ std::vector<BadInput> BadInputs(const TestFolder &folder)
         row->width = QString::fromLatin1(s.width);
         row->margin = QString::fromLatin1(s.margin);
     }
+
+    // Odd structures that a CAD program still opens: a bounded picture, no message. They come last, as
+    // the window keeps what they draw.
+    struct OddRow
+    {
+        const char *name;
+        QByteArray dxf;
+    };
+    const QByteArray layerTwice = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n70\n0\n62\n7\n"
+                                  "0\nLAYER\n2\nA\n70\n1\n62\n-3\n0\nENDTAB\n0\nENDSEC\n";
+    const OddRow odd[] = {
+        {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
+        {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
+        {"meshNoVertices", EntitiesDxf("0\nPOLYLINE\n66\n1\n70\n16\n71\n0\n72\n0\n0\nSEQEND\n")},
+        {"meshHugeCounts", EntitiesDxf("0\nPOLYLINE\n66\n1\n70\n16\n71\n1000000000\n72\n1000000000\n"
+                                       "0\nVERTEX\n70\n64\n10\n1\n20\n1\n0\nVERTEX\n70\n64\n10\n2\n20\n3\n0\nSEQEND\n")},
+        {"xlineZeroDirection", EntitiesDxf("0\nXLINE\n10\n1\n20\n1\n11\n0\n21\n0\n0\nLINE\n11\n2\n21\n2\n")},
+        {"layerTwice", layerTwice + EntitiesDxf("0\nLINE\n8\nA\n11\n2\n21\n2\n0\nLINE\n8\nB\n11\n3\n21\n1\n")},
+    };
+    for (const OddRow &o : odd) {
+        BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
+                            QString(), -1);
+        row->converts = true;
+    }
+
     return rows;
 }

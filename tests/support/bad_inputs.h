@@ -7,7 +7,8 @@
 #include <vector>
 
 // Inputs that must end with a clear message (cause, file, line where there is
-// one) and change nothing: shared by the converter's and the window's tests.
+// one) and change nothing, or, where the drawing is odd but readable, convert
+// to a bounded picture: shared by the converter's and the window's tests.
 struct BadInput
 {
     QString name;
@@ -17,6 +18,7 @@ struct BadInput
     QString margin = QStringLiteral("0");
     QString cause;                             // a part of the message
     qint64 line = -1;                          // the DXF line the message names; 0: none; -1: any
+    bool converts = false;                     // a bounded picture is the right answer, without a message
 };
 
 /// The table of bad drawings and bad settings, with its files written into `folder`.

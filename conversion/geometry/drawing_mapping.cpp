@@ -1,0 +1,349 @@
+#include "drawing_mapping.h"
+
+#include "arc_tangent.h"
+#include "circular_arc.h"
+#include "ellipse_dots.h"
+#include "conversion_error.h"
+#include "numbers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace {
+constexpr double Pi = std::numbers::pi;
+constexpr double DegreesPerTurn = 360;
+// The radians in a degree as circles have always been converted.
+constexpr double RadiansPerDegree = 6.28318530717958 / 360;
+
+double degreesInTurn(double degrees)
+{
+    const double d = std::fmod(degrees, DegreesPerTurn);
+    return d < 0 ? d + DegreesPerTurn : d;
+}
+
+bool finitePoint(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+// Chords along a circular arc (any units) that stay within a quarter pixel of it at `pixelsPerUnit`.
+int chordsFor(double radius, double sweep, double pixelsPerUnit)
+{
+    const double r = std::max(radius * pixelsPerUnit, 0.5);
+    const double step = 2 * std::acos(std::max(-1.0, 1 - 0.25 / r));
+    return int(std::clamp(std::ceil(std::abs(sweep) / step), 4.0, 4096.0));
+}
+} // namespace
+
+DrawingMapping::DrawingMapping(ConversionState &state, Canvas &canvas)
+    : m_state(state), m_canvas(canvas), m_drawing(state.Pass == 2)
+{
+}
+
+void DrawingMapping::readScale()
+{
+    const double s = SettingNumber(m_state.DxfMultiplier, "DXF multiplier");
+    if (!(s > 0) || !std::isfinite(s))
+        throw ConversionError(ConversionError::Kind::InvalidSetting,
+                              QStringLiteral("the DXF multiplier must be a number greater than 0, not \"%1\"")
+                                  .arg(m_state.DxfMultiplier));
+    m_s = s;
+}
+
+void DrawingMapping::setBlockTransform(const QTransform &transform)
+{
+    m_block = transform;
+    updateTransform();
+}
+
+void DrawingMapping::setEntityTransform(const QTransform &transform)
+{
+    m_entity = transform;
+    updateTransform();
+}
+
+void DrawingMapping::updateTransform()
+{
+    m_transform = m_entity * m_block;
+    m_identity = m_transform.isIdentity();
+    const double a = m_transform.m11(), b = m_transform.m12(), c = m_transform.m21(), d = m_transform.m22();
+    const double xx = a * a + b * b, yy = c * c + d * d, xy = a * c + b * d;
+    const double tolerance = 1e-9 * std::max(xx, yy);
+    m_similarity = std::abs(xx - yy) <= tolerance && std::abs(xy) <= tolerance && xx > 0;
+    m_scale = std::sqrt(xx);
+    m_stretch = std::sqrt(std::max(xx, yy));
+    m_mirrors = a * d - b * c < 0;
+    // A mirroring similarity turns x over first, then turns by m_rotation.
+    m_rotation = (m_mirrors ? std::atan2(-b, -a) : std::atan2(b, a)) * 180 / Pi;
+}
+
+void DrawingMapping::measure(double x, double y)
+{
+    if (m_state.MaxX < x)
+        m_state.MaxX = x;
+    if (m_state.MaxY < y)
+        m_state.MaxY = y;
+    m_state.Extent.add(x, y);
+}
+
+void DrawingMapping::point(QPointF p)
+{
+    if (!active())
+        return;
+    const QPointF q = m_identity ? p : m_transform.map(p);
+    // One pixel left of and below the general mapping.
+    const double px = (q.x() * m_s - 1) * 15;
+    const double py = (q.y() * m_s - 1) * 15;
+    // The dot's own place widens the largest x and y; whether the drawing must move
+    // off the origin is judged by the general mapping.
+    m_state.MaxX = std::max(m_state.MaxX, px);
+    m_state.MaxY = std::max(m_state.MaxY, py);
+    m_state.Extent.add(q.x() * m_s * 15, q.y() * m_s * 15);
+    if (m_drawing)
+        m_canvas.plotPoint(canvasX(px), canvasY(py));
+}
+
+void DrawingMapping::line(QPointF a, QPointF b)
+{
+    if (!active())
+        return;
+    const QPointF qa = m_identity ? a : m_transform.map(a);
+    const QPointF qb = m_identity ? b : m_transform.map(b);
+    // Whole twips, rounded after scaling so that fractions of a unit count.
+    const qint32 X1 = WholeNumber((qa.x() * m_s) * 15);
+    const qint32 Y1 = WholeNumber((qa.y() * m_s) * 15);
+    const qint32 X2 = WholeNumber((qb.x() * m_s) * 15);
+    const qint32 Y2 = WholeNumber((qb.y() * m_s) * 15);
+    measure(X1, Y1);
+    measure(X2, Y2);
+    if (m_drawing)
+        m_canvas.drawLine(canvasX(X1), canvasY(Y1), canvasX(X2), canvasY(Y2));
+}
+
+void DrawingMapping::circle(QPointF centre, double radius)
+{
+    if (!active())
+        return;
+    if (!m_similarity) {
+        ellipse(centre, {radius, 0}, 1, 0, 2 * Pi, false);
+        return;
+    }
+    const QPointF c = m_identity ? centre : m_transform.map(centre);
+    const double r = m_identity ? radius : radius * m_scale;
+    const qint32 X = WholeNumber((c.x() * m_s) * 15);
+    const qint32 Y = WholeNumber((c.y() * m_s) * 15);
+    const qint32 R = WholeNumber((r * m_s) * 15);
+    measure(double(X) + R, double(Y) + R);
+    measure(double(X) - R, double(Y) - R);
+    if (m_drawing)
+        m_canvas.drawCircle(canvasX(X), canvasY(Y), float(R));
+}
+
+void DrawingMapping::arc(QPointF centre, double radius, double startDegrees, double endDegrees)
+{
+    if (!active())
+        return;
+    // A whole turn or more, or ends that meet, is the whole circle, measured and drawn alike.
+    if (!(endDegrees - startDegrees < DegreesPerTurn) ||
+        (std::isfinite(startDegrees) && std::isfinite(endDegrees) &&
+         degreesInTurn(startDegrees) == degreesInTurn(endDegrees))) {
+        circle(centre, radius);
+        return;
+    }
+    if (!m_similarity) {
+        ellipse(centre, {radius, 0}, 1, startDegrees * Pi / 180, endDegrees * Pi / 180, false);
+        return;
+    }
+    QPointF c = centre;
+    double r = radius, start = startDegrees, end = endDegrees;
+    if (!m_identity) {
+        c = m_transform.map(centre);
+        r = radius * m_scale;
+        if (m_mirrors) {
+            // Seen from above, the mirrored arc runs from the image of its end to the image of its start.
+            start = m_rotation + 180 - endDegrees;
+            end = m_rotation + 180 - startDegrees;
+        } else {
+            start = startDegrees + m_rotation;
+            end = endDegrees + m_rotation;
+        }
+    }
+    // Each end within one turn, so that single precision keeps the arc's length.
+    start = degreesInTurn(start);
+    end = degreesInTurn(end);
+    const qint32 X = WholeNumber((c.x() * m_s) * 15);
+    const qint32 Y = WholeNumber((c.y() * m_s) * 15);
+    const qint32 R = WholeNumber((r * m_s) * 15);
+    arcInTwips(X, Y, R, start * RadiansPerDegree, end * RadiansPerDegree);
+}
+
+void DrawingMapping::arcInTwips(double cx, double cy, double r, double start, double end)
+{
+    const CircularArc arc{cx, cy, r, start, end};
+    double reach[4];
+    arc.reach(reach);
+    measure(reach[0], reach[1]);
+    measure(reach[2], reach[3]);
+    if (m_drawing)
+        m_canvas.drawArc(canvasX(cx), canvasY(cy), float(r), float(start), float(end));
+}
+
+void DrawingMapping::bulgeSegment(QPointF a, QPointF b, double bulge)
+{
+    if (!active())
+        return;
+    if (!m_similarity) {
+        CircularArc arc;
+        if (!CircularArc::fromBulge(a.x(), a.y(), b.x(), b.y(), bulge, arc)) {
+            const QPointF ends[2] = {a, b};
+            polyline(ends, 2);
+            return;
+        }
+        // The bulge's arc runs counter-clockwise from start to end; the points go from a to b.
+        const double sweep = ArcSweep(arc.start, arc.end);
+        const int n = chordsFor(arc.r, sweep, m_s * m_stretch);
+        std::vector<QPointF> points(std::size_t(n) + 1);
+        for (int i = 0; i <= n; ++i) {
+            const double t = bulge > 0 ? arc.start + sweep * i / n : arc.end - sweep * i / n;
+            points[std::size_t(i)] = {arc.cx + arc.r * std::cos(t), arc.cy + arc.r * std::sin(t)};
+        }
+        points.front() = a;
+        points.back() = b;
+        polyline(points);
+        return;
+    }
+    const QPointF qa = twips(m_identity ? a : m_transform.map(a));
+    const QPointF qb = twips(m_identity ? b : m_transform.map(b));
+    measure(qa.x(), qa.y());
+    measure(qb.x(), qb.y());
+    CircularArc arc;
+    if (CircularArc::fromBulge(qa.x(), qa.y(), qb.x(), qb.y(), m_mirrors ? -bulge : bulge, arc))
+        arcInTwips(arc.cx, arc.cy, arc.r, arc.start, arc.end);
+    else if (m_drawing)
+        m_canvas.drawLine(canvasX(qa.x()), canvasY(qa.y()), canvasX(qb.x()), canvasY(qb.y()));
+}
+
+void DrawingMapping::measurePoint(QPointF p)
+{
+    if (!active())
+        return;
+    const QPointF q = twips(m_identity ? p : m_transform.map(p));
+    measure(q.x(), q.y());
+}
+
+void DrawingMapping::ellipse(QPointF centre, QPointF major, double ratio, double t0, double t1, bool clockwise)
+{
+    if (!active())
+        return;
+    if (m_identity) {
+        ellipseInPixels(centre.x() * m_s, centre.y() * m_s, major.x() * m_s, major.y() * m_s, ratio, t0, t1,
+                        clockwise);
+        return;
+    }
+    const QPointF minor = QPointF(-major.y(), major.x()) * (clockwise ? -ratio : ratio);
+    ellipseAxes(centre, major, minor, t0, t1);
+}
+
+void DrawingMapping::ellipseAxes(QPointF centre, QPointF u, QPointF v, double t0, double t1)
+{
+    if (!active())
+        return;
+    const QPointF c = m_transform.map(centre);
+    const QPointF origin = m_transform.map(QPointF());
+    const QPointF U = m_transform.map(u) - origin, V = m_transform.map(v) - origin;
+    // The parameter at which the conjugate half-diameters turn into the principal axes.
+    const double uu = U.x() * U.x() + U.y() * U.y(), vv = V.x() * V.x() + V.y() * V.y();
+    const double uv = U.x() * V.x() + U.y() * V.y();
+    const double tau = 0.5 * std::atan2(2 * uv, uu - vv);
+    const QPointF A = U * std::cos(tau) + V * std::sin(tau);
+    const QPointF B = -U * std::sin(tau) + V * std::cos(tau);
+    const double a = std::hypot(A.x(), A.y()), b = std::hypot(B.x(), B.y());
+    if (!(a > 0) || !std::isfinite(a) || !std::isfinite(b) || !finitePoint(c))
+        return;
+    const bool mirrored = A.x() * B.y() - A.y() * B.x() < 0;
+    ellipseInPixels(c.x() * m_s, c.y() * m_s, A.x() * m_s, A.y() * m_s, b / a, t0 - tau, t1 - tau, mirrored);
+}
+
+void DrawingMapping::ellipseInPixels(double cx, double cy, double mx, double my, double ratio, double t0, double t1,
+                                     bool mirrored)
+{
+    const double a = std::sqrt(mx * mx + my * my);
+    const double b = a * ratio;
+    measure((cx + a) * 15, (cy + a) * 15);
+    measure((cx - a) * 15, (cy - a) * 15);
+    // The axis end as written, relative to the centre, has always widened the largest x and y.
+    m_state.MaxX = std::max(m_state.MaxX, mx * 15);
+    m_state.MaxY = std::max(m_state.MaxY, my * 15);
+    if (!m_drawing)
+        return;
+    // Turning by the negated angle of the major axis in y-up pixels, then
+    // flipping y, lays the axis along (mx, my) as the drawing shows it.
+    const double theta = -ArcTangent(my, mx);
+    PlotEllipseDots(m_canvas, double(m_state.CanvasHeight) / 15,
+                    {cx + m_state.ShiftX / 15, cy + m_state.ShiftY / 15, a, b}, theta, t0, t1, mirrored);
+}
+
+void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool closed)
+{
+    if (count <= 0 || !active())
+        return;
+    std::vector<QPointF> mapped;
+    mapped.reserve(std::size_t(count) + (closed ? 1 : 0));
+    for (qsizetype i = 0; i < count; ++i) {
+        const QPointF q = twips(m_identity ? points[i] : m_transform.map(points[i]));
+        measure(q.x(), q.y());
+        if (m_drawing)
+            mapped.push_back(canvasPoint(q));
+    }
+    if (!m_drawing)
+        return;
+    if (closed && count > 2)
+        mapped.push_back(mapped.front());
+    m_canvas.drawPolyline(mapped.data(), qsizetype(mapped.size()));
+}
+
+void DrawingMapping::fill(const QPainterPath &path)
+{
+    if (path.isEmpty() || !active())
+        return;
+    const QPainterPath inTwips = (m_transform * QTransform::fromScale(m_s * 15, m_s * 15)).map(path);
+    const QRectF box = inTwips.boundingRect();
+    measure(box.left(), box.top());
+    measure(box.right(), box.bottom());
+    if (!m_drawing)
+        return;
+    // x moves by the shift; y is flipped about the canvas height after its shift.
+    const QTransform toCanvas(1, 0, 0, -1, m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY);
+    m_canvas.fillPath(toCanvas.map(inTwips));
+}
+
+void DrawingMapping::endlessLine(QPointF base, QPointF direction, bool ray)
+{
+    if (!m_drawing || !active())
+        return;
+    const QPointF origin = m_transform.map(QPointF());
+    const QPointF b = canvasPoint(twips(m_transform.map(base)));
+    const QPointF d0 = m_transform.map(direction) - origin;
+    const QPointF d(d0.x() * m_s * 15, -d0.y() * m_s * 15);
+    if (!finitePoint(b) || !finitePoint(d) || (d.x() == 0 && d.y() == 0))
+        return;
+    // Cut b + t d to the canvas grown by a pixel all round (Liang and Barsky).
+    const double pad = 15;
+    const double lo[2] = {-pad, -pad}, hi[2] = {m_canvas.width() + pad, m_canvas.height() + pad};
+    const double p[2] = {b.x(), b.y()}, v[2] = {d.x(), d.y()};
+    double tMin = ray ? 0 : -std::numeric_limits<double>::infinity();
+    double tMax = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 2; ++i) {
+        if (v[i] == 0) {
+            if (p[i] < lo[i] || p[i] > hi[i])
+                return;
+            continue;
+        }
+        const double ta = (lo[i] - p[i]) / v[i], tb = (hi[i] - p[i]) / v[i];
+        tMin = std::max(tMin, std::min(ta, tb));
+        tMax = std::min(tMax, std::max(ta, tb));
+    }
+    if (!(tMin <= tMax))
+        return;
+    m_canvas.drawLine(float(p[0] + tMin * v[0]), float(p[1] + tMin * v[1]), float(p[0] + tMax * v[0]),
+                      float(p[1] + tMax * v[1]));
+}

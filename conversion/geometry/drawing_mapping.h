@@ -1,0 +1,119 @@
+#pragma once
+
+#include "canvas.h"
+#include "conversion_state.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QTransform>
+
+#include <vector>
+
+// The one mapping from drawing units to the canvas. Entity handlers hand it
+// geometry in drawing units (y up); it records what the geometry reaches, and
+// in the drawing pass it also moves, flips and draws it.
+//
+// Each kind keeps its own arithmetic: a point lands one pixel left of and
+// below the general mapping, lines and circles are whole twips rounded after
+// scaling, polyline vertices stay fractional. Geometry first passes through the
+// current transform (an entity's plane, the block references it sits in);
+// under a transform that is not a similarity, circles and arcs become ellipses.
+class DrawingMapping
+{
+public:
+    /// A mapping for the pass that `state.Pass` names, at `state.DxfMultiplier` pixels per drawing unit.
+    /// The multiplier is read at its first use; every call that uses it throws
+    /// ConversionError(InvalidSetting) when it is no number, or not above 0.
+    DrawingMapping(ConversionState &state, Canvas &canvas);
+
+    /// Pixels per drawing unit.
+    double scale()
+    {
+        if (m_s == 0)
+            readScale();
+        return m_s;
+    }
+    /// True in the drawing pass.
+    bool drawing() const { return m_drawing; }
+
+    /// Whether what follows shows; hidden geometry is neither measured nor drawn.
+    void setVisible(bool visible) { m_visible = visible; }
+    bool visible() const { return m_visible; }
+
+    /// The transform of drawing units that block references apply (identity at the top level).
+    const QTransform &blockTransform() const { return m_block; }
+    void setBlockTransform(const QTransform &transform);
+    /// The entity's own plane: its coordinates to the plan view, composed before the block transform.
+    void setEntityTransform(const QTransform &transform);
+    /// The whole transform that geometry passes through.
+    const QTransform &transform() const { return m_transform; }
+
+    /// A POINT's dot.
+    void point(QPointF p);
+    /// A LINE's segment, its ends in whole twips.
+    void line(QPointF a, QPointF b);
+    /// A whole circle, centre and radius in whole twips.
+    void circle(QPointF centre, double radius);
+    /// A circle's arc from `startDegrees` counter-clockwise to `endDegrees`, in whole twips; an arc of a
+    /// whole turn or more is the whole circle.
+    void arc(QPointF centre, double radius, double startDegrees, double endDegrees);
+    /// A polyline segment from `a` to `b`, straight or the arc of `bulge` (the tangent of a quarter of
+    /// its included angle, negative clockwise), in fractional twips.
+    void bulgeSegment(QPointF a, QPointF b, double bulge);
+    /// An ELLIPSE: centre, the end of its major axis relative to the centre, minor over major, dotted from
+    /// parameter t0 to t1 (radians, counter-clockwise from the major axis; clockwise when `clockwise`).
+    void ellipse(QPointF centre, QPointF major, double ratio, double t0, double t1, bool clockwise);
+    /// An ellipse given by two conjugate half-diameters (`u` at parameter 0, `v` at pi / 2, not necessarily
+    /// at right angles), dotted from parameter t0 to t1 (radians).
+    void ellipseAxes(QPointF centre, QPointF u, QPointF v, double t0, double t1);
+    /// Straight segments through the points, closed back to the first when `closed`.
+    void polyline(const QPointF *points, qsizetype count, bool closed = false);
+    void polyline(const std::vector<QPointF> &points, bool closed = false)
+    {
+        polyline(points.data(), qsizetype(points.size()), closed);
+    }
+    /// Measures the point as a polyline vertex, without drawing anything.
+    void measurePoint(QPointF p);
+    /// The area that `path` encloses, by its fill rule.
+    void fill(const QPainterPath &path);
+    /// An endless line through `base` along `direction` (a RAY only from `base` on), cut to the canvas;
+    /// it never widens the extent. A zero direction draws nothing.
+    void endlessLine(QPointF base, QPointF direction, bool ray);
+
+private:
+    // Twips at the multiplier, y up, before the shift.
+    QPointF twips(QPointF p) const { return {p.x() * m_s * 15, p.y() * m_s * 15}; }
+    void measure(double x, double y);
+    // Whether geometry is to be handled at all; reads the multiplier at the first use.
+    bool active()
+    {
+        if (!m_visible)
+            return false;
+        if (m_s == 0)
+            readScale();
+        return true;
+    }
+    void readScale();
+    float canvasX(double twipsX) const { return float(twipsX + m_state.ShiftX); }
+    float canvasY(double twipsY) const { return float(double(m_state.CanvasHeight) - (twipsY + m_state.ShiftY)); }
+    QPointF canvasPoint(QPointF twipsPoint) const { return {canvasX(twipsPoint.x()), canvasY(twipsPoint.y())}; }
+    void arcInTwips(double cx, double cy, double r, double start, double end);
+    void ellipseInPixels(double cx, double cy, double mx, double my, double ratio, double t0, double t1,
+                         bool mirrored);
+    void updateTransform();
+
+    ConversionState &m_state;
+    Canvas &m_canvas;
+    double m_s = 0; // pixels per drawing unit; 0 until first used
+    bool m_drawing;
+    bool m_visible = true;
+    QTransform m_block;
+    QTransform m_entity;
+    QTransform m_transform;
+    bool m_identity = true;   // m_transform is the identity: each kind's arithmetic exactly as written
+    bool m_similarity = true; // m_transform keeps circles circles
+    double m_scale = 1;       // its scale factor, when a similarity
+    double m_stretch = 1;     // the most it lengthens a unit vector along x or y
+    double m_rotation = 0;    // its turn, degrees, when a similarity
+    bool m_mirrors = false;   // it turns the drawing over
+};
