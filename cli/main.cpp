@@ -49,7 +49,9 @@ int main(int argc, char *argv[])
                                         QStringLiteral("#RRGGBB"), QStringLiteral("#FFFFFF"));
     const QCommandLineOption background(QStringLiteral("background"), QStringLiteral("Background colour."),
                                         QStringLiteral("#RRGGBB"), QStringLiteral("#000000"));
-    parser.addOptions({output, outputDir, multiplier, width, margin, lineColour, background});
+    const QCommandLineOption fit(QStringLiteral("fit"),
+                                 QStringLiteral("Crop the picture to the drawing's extents (and the margin around them)."));
+    parser.addOptions({output, outputDir, multiplier, width, margin, lineColour, background, fit});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert."),
                                  QStringLiteral("INPUT.dxf..."));
 
@@ -69,6 +71,7 @@ int main(int argc, char *argv[])
     job.settings.multiplier = parser.value(multiplier);
     job.settings.drawWidth = parser.value(width);
     job.settings.margin = parser.value(margin);
+    job.settings.fit = parser.isSet(fit);
     if (job.inputs.isEmpty()) {
         say(QStringLiteral("no input drawing given (see --help)"));
         return Usage;

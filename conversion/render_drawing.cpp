@@ -22,14 +22,14 @@ void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas 
     const DrawingExtent &e = state.Extent;
     double width = 0, height = 0;
     if (settings.fit && !e.empty()) {
-        // Just the drawing: its extent, a pixel all round for dots and the margin, a share of the extent,
-        // split between both sides.
+        // Just the drawing: its extent, two pixels all round (a dot lands a pixel off its place) and the
+        // margin, a share of the extent split between both sides.
         const double spanX = e.maxX - e.minX, spanY = e.maxY - e.minY;
-        const double marginX = margin * spanX / 200, marginY = margin * spanY / 200;
-        state.ShiftX = marginX + TwipsPerPixel - e.minX;
-        state.ShiftY = marginY + TwipsPerPixel - e.minY;
-        width = spanX + 2 * (marginX + TwipsPerPixel);
-        height = spanY + 2 * (marginY + TwipsPerPixel);
+        const double padX = margin * spanX / 200 + 2 * TwipsPerPixel, padY = margin * spanY / 200 + 2 * TwipsPerPixel;
+        state.ShiftX = padX - e.minX;
+        state.ShiftY = padY - e.minY;
+        width = spanX + 2 * padX;
+        height = spanY + 2 * padY;
     } else {
         // A drawing that reaches below 0 moves so that its lowest point lands on 0.
         state.ShiftX = !e.empty() && e.minX < 0 ? -e.minX : 0;

@@ -1,6 +1,8 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
 
+#include <cmath>
+
 void DoCircle(EntityContext &ctx)
 {
     double x = 0, y = 0;                 // codes 10, 20: centre, drawing units in the entity's plane
@@ -10,7 +12,7 @@ void DoCircle(EntityContext &ctx)
         switch (pair.code) {
         case 10: x = pair.number(); break;
         case 20: y = pair.number(); break;
-        case 40: r = pair.number(); break;
+        case 40: r = std::abs(pair.number()); break; // a negative radius is written by some programs
         case 50: startAngle = pair.number(); break;
         case 51: endAngle = pair.number(); break;
         default: ctx.common(pair); break;

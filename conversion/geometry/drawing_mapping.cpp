@@ -268,11 +268,11 @@ void DrawingMapping::ellipseInPixels(double cx, double cy, double mx, double my,
 {
     const double a = std::sqrt(mx * mx + my * my);
     const double b = a * ratio;
-    measure((cx + a) * 15, (cy + a) * 15);
-    measure((cx - a) * 15, (cy - a) * 15);
-    // The axis end as written, relative to the centre, has always widened the largest x and y.
-    m_state.MaxX = std::max(m_state.MaxX, mx * 15);
-    m_state.MaxY = std::max(m_state.MaxY, my * 15);
+    // The largest x and y have always been widened by the major radius from the centre, and by the axis
+    // end as written, relative to the centre; the extent holds the ellipse's own box.
+    m_state.MaxX = std::max({m_state.MaxX, (cx + a) * 15, mx * 15});
+    m_state.MaxY = std::max({m_state.MaxY, (cy + a) * 15, my * 15});
+    measureEllipse(cx, cy, mx, my, ratio, t0, t1, mirrored);
     if (!m_drawing)
         return;
     // Turning by the negated angle of the major axis in y-up pixels, then
@@ -280,6 +280,28 @@ void DrawingMapping::ellipseInPixels(double cx, double cy, double mx, double my,
     const double theta = -ArcTangent(my, mx);
     PlotEllipseDots(m_canvas, double(m_state.CanvasHeight) / 15,
                     {cx + m_state.ShiftX / 15, cy + m_state.ShiftY / 15, a, b}, theta, t0, t1, mirrored);
+}
+
+void DrawingMapping::measureEllipse(double cx, double cy, double mx, double my, double ratio, double t0, double t1,
+                                    bool mirrored)
+{
+    // P(t) = c + A cos t + B sin t, in pixels; B runs the other way when the parameter turns clockwise.
+    const QPointF A(mx, my);
+    const QPointF B = QPointF(-my, mx) * (mirrored ? -ratio : ratio);
+    const bool whole = ArcSweep(t0, t1) >= 2 * Pi;
+    auto add = [&](double t) {
+        if (whole || ArcPasses(t0, t1, t)) {
+            const QPointF p = A * std::cos(t) + B * std::sin(t);
+            m_state.Extent.add((cx + p.x()) * 15, (cy + p.y()) * 15);
+        }
+    };
+    const double tx = std::atan2(B.x(), A.x()), ty = std::atan2(B.y(), A.y());
+    for (const double t : {tx, tx + Pi, ty, ty + Pi})
+        add(t);
+    if (!whole) {
+        add(t0);
+        add(t1);
+    }
 }
 
 void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool closed)

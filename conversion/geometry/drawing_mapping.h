@@ -98,6 +98,7 @@ private:
     float canvasY(double twipsY) const { return float(double(m_state.CanvasHeight) - (twipsY + m_state.ShiftY)); }
     QPointF canvasPoint(QPointF twipsPoint) const { return {canvasX(twipsPoint.x()), canvasY(twipsPoint.y())}; }
     void arcInTwips(double cx, double cy, double r, double start, double end);
+    void measureEllipse(double cx, double cy, double mx, double my, double ratio, double t0, double t1, bool mirrored);
     void ellipseInPixels(double cx, double cy, double mx, double my, double ratio, double t0, double t1,
                          bool mirrored);
     void updateTransform();
