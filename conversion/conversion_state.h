@@ -1,5 +1,6 @@
 #pragma once
 
+#include "block_table.h"
 #include "canvas.h"
 #include "drawing_extent.h"
 #include "drawing_header.h"
@@ -8,6 +9,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // What one conversion shares among the driver and the entity handlers. The
 // main window owns one for the whole run; the converter makes one per file.
@@ -24,8 +26,11 @@ struct ConversionState
     // What the measuring pass learns for the drawing pass.
     DrawingHeader Header;               // the HEADER section's version and code page
     LayerTable Layers;                  // the LAYER table
+    BlockTable Blocks;                  // the BLOCKS section
+    QHash<QByteArray, double> ArrowSizes; // the DIMSTYLE table: arrow size times scale by style name (upper case)
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift
     double ShiftX = 0;                  // twips added to every x in the drawing pass
     double ShiftY = 0;                  // twips added to every y (upward) in the drawing pass
     QMap<QByteArray, qint64> SkippedKinds; // entity kinds read but not drawn, with their counts
+    QStringList Notes;                  // what was left out and why, each once, for a verbose report
 };

@@ -5,6 +5,7 @@
 #include "dxf_reader.h"
 #include "entity_context.h"
 #include "entity_handlers.h"
+#include "entity_stream.h"
 #include "numbers.h"
 
 #include <QFileInfo>
@@ -89,13 +90,6 @@ void placeCanvas(const Canvas &canvas, Viewport &viewport)
 
 QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
 
-// Skips the rest of an entity or table record: its pairs up to the next group code 0, whose value stays.
-void skipRecord(DxfReader &reader)
-{
-    while (reader.ReadGroupCode() != 0)
-        reader.nextLine();
-}
-
 // HEADER: the variables that the reading of texts needs.
 void readHeader(DxfReader &reader, DrawingHeader &header)
 {
@@ -138,18 +132,104 @@ void readLayer(DxfReader &reader, LayerTable &layers)
     layers.add(std::string_view(name.constData(), std::size_t(name.size())), layer);
 }
 
+// One DIMSTYLE record, after its type name: the arrow size the leaders take, times the style's scale.
+void readDimensionStyle(DxfReader &reader, QHash<QByteArray, double> &arrowSizes)
+{
+    QByteArray name;
+    double size = 2.5, scale = 1; // codes 41, 40
+    for (;;) {
+        const int code = reader.ReadGroupCode();
+        if (code == 0)
+            break;
+        const DxfPair pair{code, reader.nextLine(), reader.line()};
+        if (code == 2)
+            name = bytes(pair.value).toUpper();
+        else if (code == 41)
+            size = pair.number();
+        else if (code == 40)
+            scale = pair.number();
+    }
+    arrowSizes.insert(name, size * (scale > 0 ? scale : 1));
+}
+
+// BLOCKS: each definition's name, base point and flags, and its entities as text, read again for each
+// reference. Paper-space blocks are left out.
+void readBlocks(DxfReader &reader, ConversionState &state)
+{
+    QFile file(state.DxfFileName);
+    SkipRecord(reader);
+    for (;;) {
+        const std::string_view type = reader.nextLine();
+        if (type == "ENDSEC" || type == "EOF")
+            return;
+        if (type != "BLOCK") {
+            SkipRecord(reader);
+            continue;
+        }
+        QByteArray name;
+        BlockDefinition block;
+        for (;;) {
+            const int code = reader.ReadGroupCode();
+            if (code == 0)
+                break;
+            const DxfPair pair{code, reader.nextLine(), reader.line()};
+            if (code == 2)
+                name = bytes(pair.value);
+            else if (code == 10)
+                block.base.setX(pair.number());
+            else if (code == 20)
+                block.base.setY(pair.number());
+            else if (code == 70)
+                block.flags = pair.integer();
+        }
+        const qint64 start = reader.offset();
+        block.firstLine = reader.currentLine();
+        qint64 end = start;
+        for (;;) {
+            end = reader.offset();
+            const std::string_view entity = reader.nextLine();
+            if (entity == "ENDBLK") {
+                SkipRecord(reader);
+                break;
+            }
+            if (entity == "ENDSEC" || entity == "EOF") {
+                reader.unread(); // a block without its ENDBLK ends with the section
+                break;
+            }
+            SkipRecord(reader);
+        }
+        if (name.isEmpty() || name.toUpper().startsWith("*PAPER_SPACE"))
+            continue;
+        if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+            throw ConversionError(ConversionError::Kind::OpenFailed,
+                                  QStringLiteral("cannot read the file again: %1").arg(file.errorString()));
+        if (!file.seek(start))
+            throw ConversionError(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file again"));
+        block.text = file.read(end - start);
+        block.text.append("ENDBLK\n");
+        const std::string_view key(name.constData(), std::size_t(name.size()));
+        if (!state.Blocks.add(key, std::move(block)))
+            throw ConversionError(ConversionError::Kind::TooLarge,
+                                  QStringLiteral("the drawing's block definitions take more than %1 MB, more than "
+                                                 "can be held")
+                                      .arg(BlockTable::MaxBytes / (1024 * 1024)));
+    }
+}
+
 // TABLES: a record starts at each group code 0; the LAYER records are kept.
 void readTables(DxfReader &reader, ConversionState &state)
 {
-    skipRecord(reader);
+    SkipRecord(reader);
     for (;;) {
         const std::string_view type = reader.nextLine();
         if (type == "ENDSEC" || type == "EOF")
             return;
         if (type == "LAYER")
             readLayer(reader, state.Layers);
+        else if (type == "DIMSTYLE")
+            readDimensionStyle(reader, state.ArrowSizes);
         else
-            skipRecord(reader);
+            SkipRecord(reader);
     }
 }
 
@@ -163,31 +243,6 @@ void skipSection(DxfReader &reader)
     }
 }
 
-// Entities up to ENDSEC (or EOF, for a bare list of entities), each handed to
-// its handler. The reader stands where a type name is read next.
-void readEntities(EntityContext &ctx)
-{
-    for (;;) {
-        const std::string_view type = ctx.reader.nextLine();
-        if (type == "ENDSEC" || type == "EOF")
-            return;
-        ctx.begin();
-        if (EntityHandler handler = FindHandler(type)) {
-            const qint64 line = ctx.reader.line();
-            try {
-                handler(ctx);
-            } catch (ConversionError &error) {
-                error.setPlace(ctx.reader.path(), line); // a failure of the geometry names the entity's line
-                throw;
-            }
-        } else {
-            if (ctx.state.Pass == 1)
-                ++ctx.state.SkippedKinds[bytes(type)];
-            skipRecord(ctx.reader);
-        }
-    }
-}
-
 // One pass over the file: the sections that matter, in file order. The
 // measuring pass learns the header and the layers; the entities are read in
 // both. Reading stops after the entities.
@@ -196,7 +251,9 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
     DxfReader reader(state.DxfFileName, progress);
     try {
         DrawingMapping map(state, canvas);
-        EntityContext ctx(reader, state, canvas, map);
+        BlockExpansion expansion;
+        expansion.progress = progress;
+        EntityContext ctx(reader, state, canvas, map, expansion);
         const bool measuring = state.Pass == 1;
         for (;;) {
             const DxfPair pair = reader.nextPair();
@@ -207,20 +264,22 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
             if (pair.is("SECTION")) {
                 const DxfPair name = reader.nextPair();
                 if (name.code == 2 && name.is("ENTITIES")) {
-                    skipRecord(reader);
-                    readEntities(ctx);
+                    SkipRecord(reader);
+                    ReadEntities(ctx);
                     return;
                 }
                 if (name.code == 2 && name.is("HEADER") && measuring)
                     readHeader(reader, state.Header);
                 else if (name.code == 2 && name.is("TABLES") && measuring)
                     readTables(reader, state);
+                else if (name.code == 2 && name.is("BLOCKS") && measuring)
+                    readBlocks(reader, state);
                 else
                     skipSection(reader);
             } else if (FindHandler(pair.value)) {
                 // A bare list of entities, without sections.
                 reader.unread();
-                readEntities(ctx);
+                ReadEntities(ctx);
                 return;
             }
         }
@@ -260,6 +319,9 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         // What the measuring pass learns is learnt anew.
         state.Header = DrawingHeader();
         state.Layers.clear();
+        state.Blocks.clear();
+        state.ArrowSizes.clear();
+        state.Notes.clear();
         state.Extent = DrawingExtent();
         state.SkippedKinds.clear();
         state.ShiftX = state.ShiftY = 0;

@@ -1,8 +1,19 @@
 #include "entity_context.h"
 
-EntityContext::EntityContext(DxfReader &r, ConversionState &s, Canvas &c, DrawingMapping &m)
-    : reader(r), state(s), canvas(c), map(m)
+EntityContext::EntityContext(DxfReader &r, ConversionState &s, Canvas &c, DrawingMapping &m, BlockExpansion &e)
+    : reader(r), state(s), canvas(c), map(m), expansion(e)
 {
+}
+
+const QByteArray &EntityContext::effectiveLayer() const
+{
+    return properties.layer == "0" && !inheritedLayer.isEmpty() ? inheritedLayer : properties.layer;
+}
+
+void EntityContext::note(const QString &text)
+{
+    if (state.Pass == 1 && !state.Notes.contains(text))
+        state.Notes.append(text);
 }
 
 void EntityContext::begin()
@@ -56,6 +67,7 @@ void EntityContext::useEntityPlane() { map.setEntityTransform(properties.extrusi
 
 void EntityContext::updateVisibility()
 {
-    const std::string_view layer(properties.layer.constData(), std::size_t(properties.layer.size()));
+    const QByteArray &name = effectiveLayer();
+    const std::string_view layer(name.constData(), std::size_t(name.size()));
     map.setVisible(!properties.invisible && !properties.paperSpace && !state.Layers.hides(layer));
 }

@@ -8,6 +8,23 @@
 
 #include <QByteArray>
 
+#include <vector>
+
+struct ConversionProgress;
+
+// What the expansion of block references shares through one pass.
+struct BlockExpansion
+{
+    /// The most entities that references may draw in one pass, so that vast arrays stay bounded in time.
+    static constexpr qint64 Budget = 20'000'000;
+    /// How deep references may nest.
+    static constexpr int MaxDepth = 16;
+
+    std::vector<QByteArray> open; // the blocks being drawn, outermost first
+    qint64 drawn = 0;             // entities drawn through references so far
+    ConversionProgress *progress = nullptr; // asked for a cancel now and then
+};
+
 // The codes every entity may carry, whatever its kind.
 struct EntityProperties
 {
@@ -24,13 +41,16 @@ struct EntityProperties
 class EntityContext
 {
 public:
-    EntityContext(DxfReader &reader, ConversionState &state, Canvas &canvas, DrawingMapping &map);
+    EntityContext(DxfReader &reader, ConversionState &state, Canvas &canvas, DrawingMapping &map,
+                  BlockExpansion &expansion);
 
     DxfReader &reader;
     ConversionState &state;
     Canvas &canvas;
     DrawingMapping &map;
     EntityProperties properties;
+    BlockExpansion &expansion;
+    QByteArray inheritedLayer; // inside a block: the reference's layer, which entities on layer 0 take
 
     /// Starts a new entity: its common codes take their defaults.
     void begin();
@@ -49,6 +69,10 @@ public:
     /// True in the drawing pass.
     bool drawing() const { return state.Pass == 2; }
 
-private:
+    /// The layer the entity shows on: its own, or the reference's where it is on layer 0 inside a block.
+    const QByteArray &effectiveLayer() const;
+    /// Tells the mapping again whether the entity shows (after geometry of another entity was handed on).
     void updateVisibility();
+    /// Records a note for a verbose report, once, in the measuring pass.
+    void note(const QString &text);
 };

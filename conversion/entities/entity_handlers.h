@@ -33,5 +33,16 @@ void DoSolid(EntityContext &ctx);
 /// 3DFACE: its visible edges.
 void Do3DFace(EntityContext &ctx);
 
+/// INSERT: the block it names, placed, scaled, turned and arrayed; then its ATTRIB entities up to SEQEND.
+void DoInsert(EntityContext &ctx);
+/// DIMENSION: drawn through the block it names.
+void DoDimension(EntityContext &ctx);
+/// LEADER: its vertices, and an arrowhead at the first unless switched off.
+void DoLeader(EntityContext &ctx);
+/// MULTILEADER: its leader lines with their arrowheads.
+void DoMultiLeader(EntityContext &ctx);
+/// MLINE: one line per element, offset from the vertices along their miters.
+void DoMLine(EntityContext &ctx);
+
 /// The handler for an entity type name, or nullptr; case matters.
 EntityHandler FindHandler(std::string_view type);

@@ -5,7 +5,7 @@
 
 namespace {
 // A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 13> Handlers{{
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 19> Handlers{{
     {"LINE", DoLine},
     {"LWPOLYLINE", DoPolyline},
     {"CIRCLE", DoCircle},
@@ -19,6 +19,12 @@ constexpr std::array<std::pair<std::string_view, EntityHandler>, 13> Handlers{{
     {"XLINE", DoXLine},
     {"RAY", DoRay},
     {"3DLINE", DoLine},
+    {"INSERT", DoInsert},
+    {"DIMENSION", DoDimension},
+    {"LEADER", DoLeader},
+    {"MULTILEADER", DoMultiLeader},
+    {"MLEADER", DoMultiLeader},
+    {"MLINE", DoMLine},
 }};
 } // namespace
 

@@ -39,7 +39,8 @@ constexpr StopTable QuotedStops = stopsAt('"');
 } // namespace
 
 DxfReader::DxfReader(const QString &path, ConversionProgress *progress)
-    : m_path(path), m_file(path), m_device(&m_file), m_progress(progress), m_buffer(new char[Capacity])
+    : m_path(path), m_file(path), m_device(&m_file), m_progress(progress), m_buffer(new char[Capacity]),
+      m_data(m_buffer.get())
 {
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot open the file: %1").arg(m_file.errorString()));
@@ -47,12 +48,17 @@ DxfReader::DxfReader(const QString &path, ConversionProgress *progress)
 }
 
 DxfReader::DxfReader(QIODevice &device, const QString &name, ConversionProgress *progress)
-    : m_path(name), m_device(&device), m_progress(progress), m_buffer(new char[Capacity])
+    : m_path(name), m_device(&device), m_progress(progress), m_buffer(new char[Capacity]), m_data(m_buffer.get())
 {
     if (!device.isReadable())
         fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file: %1").arg(device.errorString()));
     m_bufferStart = device.isSequential() ? 0 : device.pos();
     start();
+}
+
+DxfReader::DxfReader(const QByteArray &text, const QString &name, qint64 firstLine)
+    : m_path(name), m_data(text.constData()), m_end(std::size_t(text.size())), m_eof(true), m_line(firstLine)
+{
 }
 
 void DxfReader::start()
@@ -117,7 +123,7 @@ std::string_view DxfReader::nextLine() { return take(false); }
 
 std::string_view DxfReader::take(bool cut)
 {
-    const char *buf = m_buffer.get();
+    const char *buf = m_data;
     if (!m_eof && m_end - m_pos < Lookahead)
         refill();
     m_lastStart = m_pos;
@@ -125,7 +131,7 @@ std::string_view DxfReader::take(bool cut)
     for (;;) {
         if (!m_eof && m_end - m_pos < Lookahead) {
             refill();
-            buf = m_buffer.get();
+            buf = m_data;
             m_lastStart = 0; // the blanks taken so far are gone; taking again starts after them
         }
         if (m_pos == m_end) {
@@ -236,7 +242,7 @@ void DxfReader::seek(qint64 offset, qint64 line)
     if (offset >= m_bufferStart && offset <= m_bufferStart + qint64(m_end)) {
         m_pos = std::size_t(offset - m_bufferStart);
     } else {
-        if (m_device->isSequential() || !m_device->seek(offset))
+        if (!m_device || m_device->isSequential() || !m_device->seek(offset))
             fail(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file again: it cannot seek"));
         m_bufferStart = offset;
         m_pos = m_end = 0;

@@ -41,6 +41,9 @@ public:
     /// `progress`, when given, counts the bytes read and is asked for a cancel at each block; a cancel
     /// throws ConversionError(Cancelled).
     explicit DxfReader(const QString &path, ConversionProgress *progress = nullptr);
+    /// Reads `text` (not copied: it must outlive the reader), whose first line is line `firstLine` of the
+    /// file named `name` in messages. Never fails.
+    DxfReader(const QByteArray &text, const QString &name, qint64 firstLine);
     /// Reads from an open `device` (not owned; it must outlive the reader), named `name` in messages.
     /// Throws ConversionError(BadFile) for a binary DXF.
     DxfReader(QIODevice &device, const QString &name, ConversionProgress *progress = nullptr);
@@ -98,6 +101,7 @@ private:
     QIODevice *m_device = nullptr; // m_file, or the device given
     ConversionProgress *m_progress = nullptr;
     std::unique_ptr<char[]> m_buffer;
+    const char *m_data = nullptr; // what is cut: m_buffer, or the text given
     qint64 m_bufferStart = 0; // the file offset of the buffer's first byte
     std::size_t m_pos = 0;
     std::size_t m_end = 0;

@@ -26,7 +26,8 @@ struct HandlerRun
         state.MaxX = maxX;
         state.MaxY = maxY;
         DrawingMapping map(state, canvas);
-        EntityContext ctx(reader, state, canvas, map);
+        BlockExpansion expansion;
+        EntityContext ctx(reader, state, canvas, map, expansion);
         ctx.begin();
         handler(ctx);
         rest = QString::fromUtf8(reader.next());

@@ -1,0 +1,104 @@
+#include "block_reference.h"
+#include "entity_context.h"
+#include "entity_handlers.h"
+#include "entity_stream.h"
+
+#include <QTransform>
+
+#include <algorithm>
+
+namespace {
+// Reads the ATTRIB entities that follow a reference, up to SEQEND; each is drawn as its kind's handler draws it.
+void readAttributes(EntityContext &ctx, const QByteArray &layer)
+{
+    for (;;) {
+        const std::string_view type = ctx.reader.nextLine();
+        if (type == "ATTRIB") {
+            ctx.begin();
+            if (EntityHandler handler = FindHandler(type)) {
+                ctx.inheritedLayer = layer; // never layer 0's stand-in: an attribute has a layer of its own
+                handler(ctx);
+            } else {
+                SkipRecord(ctx.reader);
+            }
+        } else if (type == "SEQEND") {
+            SkipRecord(ctx.reader);
+            return;
+        } else {
+            ctx.reader.unread(); // the attributes end without their SEQEND
+            return;
+        }
+    }
+}
+} // namespace
+
+void DoInsert(EntityContext &ctx)
+{
+    QByteArray name;             // code 2
+    double x = 0, y = 0;         // codes 10, 20: insertion point, drawing units in the reference's plane
+    double sx = 1, sy = 1;       // codes 41, 42: scale factors; negative mirrors
+    double rotation = 0;         // code 50: degrees, counter-clockwise
+    qint64 columns = 1, rows = 1; // codes 70, 71: an array's counts
+    double columnSpacing = 0, rowSpacing = 0; // codes 44, 45: drawing units
+    bool attributes = false;     // code 66 = 1: ATTRIB entities follow
+    for (DxfPair pair; ctx.next(pair);) {
+        switch (pair.code) {
+        case 2: name = QByteArray(pair.value.data(), qsizetype(pair.value.size())); break;
+        case 10: x = pair.number(); break;
+        case 20: y = pair.number(); break;
+        case 41: sx = pair.number(); break;
+        case 42: sy = pair.number(); break;
+        case 50: rotation = pair.number(); break;
+        case 70: columns = pair.integer(); break;
+        case 71: rows = pair.integer(); break;
+        case 44: columnSpacing = pair.number(); break;
+        case 45: rowSpacing = pair.number(); break;
+        case 66: attributes = pair.integer() == 1; break;
+        default: ctx.common(pair); break;
+        }
+    }
+    const QByteArray layer = ctx.effectiveLayer();
+    // A reference on a frozen layer hides all it holds; on a layer that is only off, just what takes its layer.
+    const Layer *own = ctx.state.Layers.find(std::string_view(layer.constData(), std::size_t(layer.size())));
+    const bool shown = !ctx.properties.invisible && !ctx.properties.paperSpace && !(own && own->frozen);
+    if (shown && !name.isEmpty()) {
+        const QTransform plane = ctx.properties.extrusion.toPlanView();
+        QTransform turn;
+        turn.rotate(rotation);
+        columns = std::max<qint64>(columns, 1);
+        rows = std::max<qint64>(rows, 1);
+        for (qint64 r = 0; r < rows; ++r) {
+            for (qint64 c = 0; c < columns; ++c) {
+                if (!BlockBudgetLeft(ctx))
+                    break;
+                const QTransform placement = QTransform::fromScale(sx, sy) *
+                                             QTransform::fromTranslate(double(c) * columnSpacing, double(r) * rowSpacing) *
+                                             turn * QTransform::fromTranslate(x, y) * plane;
+                DrawBlock(ctx, name, placement);
+            }
+            if (!BlockBudgetLeft(ctx))
+                break;
+        }
+    }
+    if (attributes)
+        readAttributes(ctx, layer);
+}
+
+void DoDimension(EntityContext &ctx)
+{
+    QByteArray name; // code 2: the anonymous block that draws it
+    for (DxfPair pair; ctx.next(pair);) {
+        if (pair.code == 2)
+            name = QByteArray(pair.value.data(), qsizetype(pair.value.size()));
+        else
+            ctx.common(pair);
+    }
+    if (!ctx.map.visible())
+        return;
+    if (name.isEmpty() || !ctx.state.Blocks.find(std::string_view(name.constData(), std::size_t(name.size())))) {
+        ctx.note(QStringLiteral("a dimension without its block is left out"));
+        return;
+    }
+    // The dimension's block holds its lines, arrows and text where they stand, in the dimension's plane.
+    DrawBlock(ctx, name, ctx.properties.extrusion.toPlanView());
+}

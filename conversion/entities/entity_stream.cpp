@@ -1,0 +1,35 @@
+#include "entity_stream.h"
+
+#include "entity_context.h"
+#include "entity_handlers.h"
+
+void SkipRecord(DxfReader &reader)
+{
+    while (reader.ReadGroupCode() != 0)
+        reader.nextLine();
+}
+
+void ReadEntities(EntityContext &ctx)
+{
+    for (;;) {
+        const std::string_view type = ctx.reader.nextLine();
+        if (type == "ENDSEC" || type == "ENDBLK" || type == "EOF")
+            return;
+        if (!ctx.expansion.open.empty() && ++ctx.expansion.drawn > BlockExpansion::Budget)
+            return; // inside a reference, and the budget is spent
+        ctx.begin();
+        if (EntityHandler handler = FindHandler(type)) {
+            const qint64 line = ctx.reader.line();
+            try {
+                handler(ctx);
+            } catch (ConversionError &error) {
+                error.setPlace(ctx.reader.path(), line); // a failure of the geometry names the entity's line
+                throw;
+            }
+        } else {
+            if (ctx.state.Pass == 1)
+                ++ctx.state.SkippedKinds[QByteArray(type.data(), qsizetype(type.size()))];
+            SkipRecord(ctx.reader);
+        }
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class EntityContext;
+
+/// Reads entities from where a type name is read next up to ENDSEC, ENDBLK or EOF (taking that name),
+/// handing each to its handler, and skipping (and counting) the kinds that draw nothing. Fails as the
+/// handlers do; a handler's failure without a line names the line where its entity starts.
+void ReadEntities(EntityContext &ctx);
+
+/// Skips the rest of an entity or table record: its pairs up to the next group code 0, whose value stays.
+class DxfReader;
+void SkipRecord(DxfReader &reader);
