@@ -122,52 +122,55 @@ TextFont &FontLibrary::keep(const QString &key, std::unique_ptr<GlyphSource> sou
     return kept;
 }
 
-TextFont *FontLibrary::hershey(const QString &name)
+TextFont *FontLibrary::open(const QString &key, const std::function<std::unique_ptr<GlyphSource>()> &read,
+                            bool borrows)
 {
-    const QString key = QStringLiteral("jhf:") + name;
     if (const auto found = m_fonts.find(key); found != m_fonts.end())
         return found->second.get();
     if (m_missing.contains(key))
         return nullptr;
-    for (const QString &folder : m_paths.hershey) {
-        QFile file(folder + u'/' + name + QStringLiteral(".jhf"));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        if (std::unique_ptr<HersheyFont> source = HersheyFont::fromJhf(file.readAll()))
-            return &keep(key, std::move(source), sans());
-    }
+    if (std::unique_ptr<GlyphSource> source = read())
+        return &keep(key, std::move(source), borrows ? sans() : nullptr);
     m_missing.insert(key);
     return nullptr;
 }
 
+TextFont *FontLibrary::hershey(const QString &name)
+{
+    return open(
+        QStringLiteral("jhf:") + name,
+        [&]() -> std::unique_ptr<GlyphSource> {
+            for (const QString &folder : m_paths.hershey) {
+                QFile file(folder + u'/' + name + QStringLiteral(".jhf"));
+                if (file.open(QIODevice::ReadOnly))
+                    if (std::unique_ptr<HersheyFont> font = HersheyFont::fromJhf(file.readAll()))
+                        return font;
+            }
+            return nullptr;
+        },
+        true);
+}
+
 TextFont *FontLibrary::liberation(const QString &face)
 {
-    const QString key = QStringLiteral("ttf:") + face;
-    if (const auto found = m_fonts.find(key); found != m_fonts.end())
-        return found->second.get();
-    if (m_missing.contains(key))
-        return nullptr;
-    for (const QString &folder : m_paths.trueType) {
-        if (std::unique_ptr<OutlineFont> source = OutlineFont::open(folder + u'/' + face + QStringLiteral(".ttf")))
-            return &keep(key, std::move(source), nullptr);
-    }
-    m_missing.insert(key);
-    return nullptr;
+    return open(
+        QStringLiteral("ttf:") + face,
+        [&]() -> std::unique_ptr<GlyphSource> {
+            for (const QString &folder : m_paths.trueType)
+                if (std::unique_ptr<OutlineFont> font = OutlineFont::open(folder + u'/' + face + QStringLiteral(".ttf")))
+                    return font;
+            return nullptr;
+        },
+        false);
 }
 
 TextFont *FontLibrary::platform(const QString &family, bool bold, bool italic)
 {
     if (!m_paths.platformFonts)
         return nullptr;
-    const QString key = QStringLiteral("platform:%1|%2|%3").arg(family).arg(bold).arg(italic);
-    if (const auto found = m_fonts.find(key); found != m_fonts.end())
-        return found->second.get();
-    if (m_missing.contains(key))
-        return nullptr;
-    if (std::unique_ptr<OutlineFont> source = OutlineFont::forFamily(family, bold, italic))
-        return &keep(key, std::move(source), nullptr);
-    m_missing.insert(key);
-    return nullptr;
+    return open(
+        QStringLiteral("platform:%1|%2|%3").arg(family).arg(bold).arg(italic),
+        [&]() -> std::unique_ptr<GlyphSource> { return OutlineFont::forFamily(family, bold, italic); }, false);
 }
 
 TextFont *FontLibrary::sans()

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -53,6 +54,9 @@ public:
 
 private:
     TextFont &resolve(const QString &name, bool family, bool bold, bool italic);
+    // The font kept under `key`, read by `read` the first time; null when it cannot be read (then or
+    // before). A font that `borrows` draws what it lacks from the sans font.
+    TextFont *open(const QString &key, const std::function<std::unique_ptr<GlyphSource>()> &read, bool borrows);
     TextFont *hershey(const QString &name);
     TextFont *liberation(const QString &face);
     TextFont *platform(const QString &family, bool bold, bool italic);

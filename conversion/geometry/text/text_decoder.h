@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-// Turns the bytes of a DXF text value into characters. Files before AutoCAD
-// 2007's format (AC1021) are written in the code page that $DWGCODEPAGE
-// names; later ones in UTF-8. Both may carry \U+XXXX (a UTF-16 unit) and
-// \M+NXXXX (a double-byte character of an Asian code page) escapes.
+// Turns the bytes of a DXF text value into characters. Files of a version
+// before AC1021 are written in the code page that $DWGCODEPAGE names; later
+// ones in UTF-8. Both may carry \U+XXXX (a UTF-16 unit) and \M+NXXXX (a
+// double-byte character of an Asian code page) escapes.
 class DxfTextDecoder
 {
 public:
