@@ -1,0 +1,194 @@
+#include "text_layout.h"
+
+#include "mtext_codes.h"
+#include "special_codes.h"
+#include "text_limits.h"
+#include "text_line.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+// Baselines of MTEXT lines lie 5/3 of the line's height apart, times the spacing factor.
+constexpr double LineSpacing = 5.0 / 3.0;
+constexpr double MinSpacingFactor = 0.25, MaxSpacingFactor = 4;
+
+// The format a text starts in: its style's font, and the sizes that the entity does not set itself.
+TextFormat startFormat(const TextStyle &style, double height, double widthFactor, double obliqueDegrees)
+{
+    TextFormat format;
+    format.font = QString::fromUtf8(style.fontFile);
+    format.height = height;
+    format.widthFactor = LimitWidthFactor(widthFactor);
+    format.obliqueDegrees = LimitOblique(obliqueDegrees);
+    return format;
+}
+
+// The entity's height, or the style's fixed one where the entity has none.
+double textHeight(double height, const TextStyle &style) { return LimitSize(height > 0 ? height : style.fixedHeight); }
+
+// Shapes whose numbers ran out of the double range are dropped whole. The
+// outlines' control points are finite when the curves are, and cheaper to find.
+TextShapes finite(TextShapes shapes)
+{
+    const QRectF box = BoundsOf(shapes.strokes, QPainterPath()).united(shapes.fills.controlPointRect());
+    if (!(std::isfinite(box.left()) && std::isfinite(box.right()) && std::isfinite(box.top()) &&
+          std::isfinite(box.bottom())))
+        shapes.clear();
+    return shapes;
+}
+
+// Cuts a paragraph into lines at the last space before a unit that would reach past `width`
+// (none when `width` is 0); a word longer than the width keeps a line of its own.
+void wrap(const std::vector<LineItem> &items, double width, double emptySize, std::vector<LineSpan> &lines)
+{
+    const qsizetype count = qsizetype(items.size());
+    qsizetype begin = 0, space = -1;
+    double start = 0;
+    bool word = false;
+    for (qsizetype i = 0; i < count; ++i) {
+        const LineItem &item = items[std::size_t(i)];
+        if (!item.unit)
+            continue;
+        if (item.kind == LineItem::Kind::Space) {
+            if (word)
+                space = i;
+            continue;
+        }
+        if (width > 0 && space >= begin && item.x + item.advance - start > width) {
+            lines.push_back(MeasureSpan(items, begin, space, emptySize));
+            begin = space + 1;
+            start = items[std::size_t(begin)].x;
+            space = -1;
+        }
+        word = true;
+    }
+    lines.push_back(MeasureSpan(items, begin, count, emptySize));
+}
+} // namespace
+
+TextShapes LayoutText(const TextEntity &text, const TextStyle &style, FontLibrary &fonts)
+{
+    TextShapes out;
+    const double height = textHeight(text.height, style);
+    if (!text.visible() || !(height > 0))
+        return out;
+    const TextFormat format = startFormat(style, height, text.widthFactor.value_or(style.widthFactor),
+                                          text.obliqueDegrees.value_or(style.obliqueDegrees));
+    qsizetype budget = MaxGlyphsPerText;
+    TextLine line(fonts, budget);
+    for (const TextRun &run : ParseTextCodes(text.text(), format))
+        line.add(run);
+    const std::vector<LineItem> &items = line.items();
+    if (items.empty())
+        return out;
+    const double width = line.pen();
+
+    int horizontal = text.horizontal;
+    int vertical = text.vertical;
+    QPointF anchor = text.insertion;
+    double angle = text.rotationDegrees * std::numbers::pi / 180;
+    double stretchX = 1, stretchY = 1;
+    if (horizontal == 3 || horizontal == 5) {
+        // Aligned scales the whole text, fit only its width, to run from the first point to the second.
+        const QPointF run = text.alignment.value_or(text.insertion) - text.insertion;
+        const double length = std::hypot(run.x(), run.y());
+        if (length > 0 && width > 0) {
+            angle = std::atan2(run.y(), run.x());
+            stretchX = length / width;
+            stretchY = horizontal == 3 ? stretchX : 1;
+        }
+        horizontal = 0;
+        vertical = 0;
+    } else if ((horizontal != 0 || vertical != 0) && text.alignment) {
+        anchor = *text.alignment;
+    }
+
+    double dx = 0, dy = 0;
+    if (horizontal == 1 || horizontal == 4)
+        dx = -width / 2;
+    else if (horizontal == 2)
+        dx = -width;
+    if (vertical == 1)
+        dy = fonts.font(format).descent() * height;
+    else if (vertical == 2)
+        dy = -height / 2;
+    else if (vertical == 3)
+        dy = -height;
+    else if (horizontal == 4) {
+        const auto [low, high] = InkHeight(items);
+        dy = -(low + high) / 2;
+    }
+
+    const int generation = text.generation.value_or(style.generation);
+    QTransform toWorld = QTransform::fromTranslate(dx, dy);
+    toWorld *= QTransform::fromScale(stretchX * (generation & 2 ? -1 : 1), stretchY * (generation & 4 ? -1 : 1));
+    toWorld *= QTransform().rotateRadians(std::isfinite(angle) ? angle : 0);
+    toWorld *= QTransform::fromTranslate(anchor.x(), anchor.y());
+    if (text.extrusion.mirrors())
+        toWorld *= QTransform::fromScale(-1, 1); // the entity's plane seen from below: its x runs the other way
+    DrawSpan(items, MeasureSpan(items, 0, qsizetype(items.size()), height), toWorld, out);
+    return finite(std::move(out));
+}
+
+TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibrary &fonts)
+{
+    TextShapes out;
+    const double height = textHeight(text.height, style);
+    if (!(height > 0))
+        return out;
+    const TextFormat format = startFormat(style, height, style.widthFactor, style.obliqueDegrees);
+    const double width = text.referenceWidth > 0 ? LimitSize(text.referenceWidth) : 0;
+
+    // Paragraph by paragraph: set, then wrap into lines.
+    qsizetype budget = MaxGlyphsPerText;
+    std::vector<TextLine> paragraphs;
+    std::vector<LineSpan> lines;
+    std::vector<std::size_t> lineParagraph; // which paragraph each line's items are in
+    double paragraphSize = height;
+    auto finish = [&] {
+        wrap(paragraphs.back().items(), width, paragraphSize, lines);
+        lineParagraph.resize(lines.size(), paragraphs.size() - 1);
+    };
+    paragraphs.emplace_back(fonts, budget);
+    for (const TextRun &run : ParseMTextCodes(text.text(), format)) {
+        if (run.kind != TextRun::Kind::LineBreak) {
+            paragraphs.back().add(run);
+            continue;
+        }
+        if (budget <= 0)
+            break;
+        --budget; // a paragraph counts as a glyph, so that a text of breaks is bounded too
+        finish();
+        paragraphSize = run.format.height;
+        paragraphs.emplace_back(fonts, budget);
+    }
+    finish();
+
+    const double spacing = text.lineSpacing > 0 ? std::clamp(text.lineSpacing, MinSpacingFactor, MaxSpacingFactor) : 1;
+    std::vector<double> baselines(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        baselines[i] = i == 0 ? -lines[0].size : baselines[i - 1] - LineSpacing * spacing * lines[i].size;
+
+    const int attachment = text.attachment >= 1 && text.attachment <= 9 ? text.attachment : 1;
+    const int column = (attachment - 1) % 3, row = (attachment - 1) / 3;
+    const double lift = row == 0 ? 0 : row == 1 ? -baselines.back() / 2 : -baselines.back();
+
+    double angle = std::isfinite(text.rotationRadians) ? text.rotationRadians : 0;
+    if (text.direction && (text.direction->x() != 0 || text.direction->y() != 0))
+        angle = std::atan2(text.direction->y(), text.direction->x());
+    QTransform frame;
+    if (text.extrusion.mirrors())
+        frame = QTransform::fromScale(1, -1); // seen from below, the text's y runs down the drawing
+    frame *= QTransform().rotateRadians(angle);
+    frame *= QTransform::fromTranslate(text.insertion.x(), text.insertion.y());
+
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const LineSpan &line = lines[i];
+        const double shift = -line.start - (column == 1 ? line.width / 2 : column == 2 ? line.width : 0);
+        DrawSpan(paragraphs[lineParagraph[i]].items(), line, QTransform::fromTranslate(shift, baselines[i] + lift) * frame,
+                 out);
+    }
+    return finite(std::move(out));
+}
