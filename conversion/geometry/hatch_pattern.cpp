@@ -225,7 +225,7 @@ std::optional<std::vector<QLineF>> HatchPatternLines(const std::vector<HatchPatt
                                                      const std::vector<QPolygonF> &loops, const QRectF &clip,
                                                      std::size_t maxSegments)
 {
-    PatternCutter cutter(loops, clip, maxSegments);
+    PatternCutter cutter(loops, clip, std::min(maxSegments, MaxPatternPieces));
     for (const HatchPatternLine &family : pattern)
         if (!cutter.cut(family))
             return std::nullopt;
