@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building and testing Vantorel needs on Debian (run as root).
 set -euo pipefail
-packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core)
+packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core parallel)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
