@@ -60,7 +60,7 @@ ConversionError writeFailed(const QString &file, const QString &cause)
 bool pictureIsNewer(const QString &output, const QString &input)
 {
     const QFileInfo in(input), out(output);
-    return in.isFile() && out.isFile() && out.lastModified() > in.lastModified();
+    return output != StandardStream && in.isFile() && out.isFile() && out.lastModified() > in.lastModified();
 }
 
 void writePicture(const QImage &image, const QString &output, const QString &format)
@@ -85,7 +85,7 @@ void convertOne(const BatchJob &job, const QString &input, BatchListener &listen
         return;
     }
     const QFileInfo in(input), out(output);
-    if (in.exists() && out.exists() && in.canonicalFilePath() == out.canonicalFilePath())
+    if (output != StandardStream && in.exists() && out.exists() && in.canonicalFilePath() == out.canonicalFilePath())
         throw writeFailed(input, QStringLiteral("the picture would replace the drawing itself; choose another output name"));
 
     const ReadableInput drawing(input, progress);

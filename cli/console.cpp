@@ -104,8 +104,11 @@ void Console::follow(std::stop_token stop)
             continue;
         // One terminal row, or the next message would not overwrite all of it.
         const QString text = (QStringLiteral("vantorel-convert: ") + now).left(terminalColumns() - 1);
+        if (m_statusShown && text == m_statusText)
+            continue;
         writeAll(ClearLine + text.toUtf8());
         m_statusShown = true;
+        m_statusText = text;
     }
 }
 

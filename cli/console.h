@@ -53,5 +53,6 @@ private:
     std::vector<Running> m_running;
     qsizetype m_done = 0;
     bool m_statusShown = false;
+    QString m_statusText; // what the status line shows, while it is shown
     std::jthread m_follower; // last: stopped and joined first
 };

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +18,15 @@ ConversionError failure(const QString &name, const QString &cause,
     error.setPlace(name, 0);
     return error;
 }
+
+// Standard input, and paths to a pipe or a socket, give their bytes only once.
+bool readsOnce(const QString &input)
+{
+    if (input == StandardStream)
+        return true;
+    struct stat info;
+    return ::stat(QFile::encodeName(input).constData(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
 } // namespace
 
 QString InputName(const QString &input)
@@ -31,14 +39,6 @@ QString OutputName(const QString &output)
     return output == StandardStream ? QStringLiteral("(standard output)") : output;
 }
 
-bool ReadableInput::readsOnce(const QString &input)
-{
-    if (input == StandardStream)
-        return true;
-    struct stat info;
-    return ::stat(QFile::encodeName(input).constData(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
-}
-
 ReadableInput::ReadableInput(const QString &input, ConversionProgress &progress) : m_input(input), m_name(InputName(input))
 {
     if (!readsOnce(input))
@@ -47,16 +47,10 @@ ReadableInput::ReadableInput(const QString &input, ConversionProgress &progress)
         copy(STDIN_FILENO, progress);
         return;
     }
-    const int fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        throw failure(m_name, QStringLiteral("cannot open the file: %1").arg(qt_error_string(errno)));
-    try {
-        copy(fd, progress);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    QFile source(input); // opening a FIFO waits for its writer
+    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw failure(m_name, QStringLiteral("cannot open the file: %1").arg(source.errorString()));
+    copy(source.handle(), progress);
 }
 
 void ReadableInput::copy(int source, ConversionProgress &progress)

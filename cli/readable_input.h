@@ -28,9 +28,6 @@ public:
     /// `error` naming this input where it names the copy.
     ConversionError named(const ConversionError &error) const;
 
-    /// True for "-", and for a path to a pipe or a socket: inputs that can be read only once.
-    static bool readsOnce(const QString &input);
-
 private:
     void copy(int source, ConversionProgress &progress);
 
