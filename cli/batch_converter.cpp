@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <new>
 #include <thread>
 #include <vector>
@@ -75,13 +77,68 @@ void writePicture(const QImage &image, const QString &output, const QString &for
     WritePicture(image, out, format.toLatin1(), OutputName(output));
 }
 
-void convertOne(const BatchJob &job, const QString &input, BatchListener &listener)
+} // namespace
+
+BatchConverter::BatchConverter(const BatchJob &job) : m_job(job) {}
+
+bool BatchConverter::run(BatchListener &listener)
 {
-    ConversionProgress progress;
-    const Following following(listener, progress, InputName(input));
-    const QString output = OutputPathFor(job, input);
-    if (job.skipExisting && pictureIsNewer(output, input)) {
-        listener.noted(QStringLiteral("%1: left alone: %2 is newer").arg(input, output));
+    m_listener = &listener;
+    // Each worker follows its conversions in a progress of its own, which
+    // cancel() reaches; this thread is one of the workers.
+    const qsizetype workers = std::clamp<qsizetype>(m_job.inputs.size(), 1, std::max(m_job.jobs, 1));
+    {
+        const std::lock_guard lock(m_mutex);
+        m_progress = std::make_unique<ConversionProgress[]>(std::size_t(workers));
+        m_workers = workers;
+        for (qsizetype k = 0; k < workers; ++k)
+            m_progress[k].cancelRequested = m_cancelled.load();
+    }
+    std::atomic<bool> allConverted{true};
+    auto work = [&](ConversionProgress &progress) {
+        for (qsizetype i = m_next++; i < m_job.inputs.size() && !m_cancelled; i = m_next++)
+            if (!convertReporting(m_job.inputs[i], progress))
+                allConverted = false;
+    };
+    {
+        std::vector<std::jthread> others;
+        for (qsizetype k = 1; k < workers; ++k)
+            others.emplace_back(work, std::ref(m_progress[k]));
+        work(m_progress[0]);
+    }
+    return allConverted && !m_cancelled;
+}
+
+void BatchConverter::cancel()
+{
+    const std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+    for (qsizetype k = 0; k < m_workers; ++k)
+        m_progress[k].cancelRequested = true;
+}
+
+bool BatchConverter::convertReporting(const QString &input, ConversionProgress &progress)
+{
+    try {
+        convertOne(input, progress);
+        return true;
+    } catch (const ConversionError &error) {
+        m_listener->failed(error.message());
+    } catch (const std::bad_alloc &) {
+        m_listener->failed(QStringLiteral("%1: not enough memory for this picture; try a smaller multiplier or fewer jobs")
+                              .arg(InputName(input)));
+    }
+    return false;
+}
+
+void BatchConverter::convertOne(const QString &input, ConversionProgress &progress)
+{
+    progress.bytesRead = 0;
+    progress.bytesTotal = 0;
+    const Following following(*m_listener, progress, InputName(input));
+    const QString output = OutputPathFor(m_job, input);
+    if (m_job.skipExisting && pictureIsNewer(output, input)) {
+        m_listener->noted(QStringLiteral("%1: left alone: %2 is newer").arg(input, output));
         return;
     }
     const QFileInfo in(input), out(output);
@@ -94,51 +151,15 @@ void convertOne(const BatchJob &job, const QString &input, BatchListener &listen
     HeadlessViewport viewport;
     PrepareNewDrawing(state, canvas, drawing.path());
     try {
-        RenderDrawing(state, job.settings, canvas, viewport, &progress);
+        RenderDrawing(state, m_job.settings, canvas, viewport, &progress);
     } catch (const ConversionError &error) {
         throw drawing.named(error);
     }
     const QImage picture = canvas.image();
-    writePicture(picture, output, job.format);
-    listener.noted(QStringLiteral("%1: %2 x %3 pixels written to %4")
-                       .arg(drawing.name())
-                       .arg(picture.width())
-                       .arg(picture.height())
-                       .arg(OutputName(output)));
-}
-
-// Converts one input and reports its failure; returns false when it failed.
-bool convertReporting(const BatchJob &job, const QString &input, BatchListener &listener)
-{
-    try {
-        convertOne(job, input, listener);
-        return true;
-    } catch (const ConversionError &error) {
-        listener.failed(error.message());
-    } catch (const std::bad_alloc &) {
-        listener.failed(QStringLiteral("%1: not enough memory for this picture; try a smaller multiplier or fewer jobs")
-                            .arg(InputName(input)));
-    }
-    return false;
-}
-} // namespace
-
-bool RunBatch(const BatchJob &job, BatchListener &listener)
-{
-    std::atomic<qsizetype> next{0};
-    std::atomic<bool> allConverted{true};
-    auto work = [&] {
-        for (qsizetype i = next++; i < job.inputs.size(); i = next++)
-            if (!convertReporting(job, job.inputs[i], listener))
-                allConverted = false;
-    };
-    {
-        // Each worker has its own canvas and state; this thread is one of them.
-        const qsizetype workers = std::clamp<qsizetype>(job.inputs.size(), 1, std::max(job.jobs, 1));
-        std::vector<std::jthread> others;
-        for (qsizetype k = 1; k < workers; ++k)
-            others.emplace_back(work);
-        work();
-    }
-    return allConverted;
+    writePicture(picture, output, m_job.format);
+    m_listener->noted(QStringLiteral("%1: %2 x %3 pixels written to %4")
+                         .arg(drawing.name())
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .arg(OutputName(output)));
 }

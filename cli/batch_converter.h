@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
+#include <mutex>
+
 // The headless converter's work: each input goes through what the open
 // command does, then its picture is written.
 struct BatchJob
@@ -39,6 +43,30 @@ public:
 /// as extension, in the output folder or beside the input.
 QString OutputPathFor(const BatchJob &job, const QString &input);
 
-/// Converts every input, job.jobs at a time; each failure is reported through `listener` as one
-/// line and leaves no picture behind. Returns true when every input converted or was left alone.
-bool RunBatch(const BatchJob &job, BatchListener &listener);
+// Runs a job: every input converted, job.jobs at a time, each with its own
+// canvas and state, and told to a listener.
+class BatchConverter
+{
+public:
+    explicit BatchConverter(const BatchJob &job);
+
+    /// Converts every input, telling `listener`; each failure is reported as one line and leaves no
+    /// picture behind. Returns true when every input converted or was left alone.
+    bool run(BatchListener &listener);
+
+    /// Asks the run to stop, from any thread: no input starts any more, and conversions under
+    /// way end as cancelled at their next block of input.
+    void cancel();
+
+private:
+    bool convertReporting(const QString &input, ConversionProgress &progress);
+    void convertOne(const QString &input, ConversionProgress &progress);
+
+    const BatchJob &m_job;
+    BatchListener *m_listener = nullptr; // while run() runs
+    std::atomic<qsizetype> m_next{0};
+    std::atomic<bool> m_cancelled{false};
+    std::mutex m_mutex; // guards the workers' progress
+    std::unique_ptr<ConversionProgress[]> m_progress;
+    qsizetype m_workers = 0;
+};

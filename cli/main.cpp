@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "console.h"
+#include "interruption.h"
 
 #include <QCoreApplication>
 
@@ -27,6 +28,14 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Run:
         break;
     }
-    Console console(command.job.inputs.size(), command.verbose, !command.quiet && ::isatty(STDERR_FILENO));
-    return RunBatch(command.job, console) ? 0 : 1;
+    BatchConverter converter(command.job);
+    // Before any other thread starts, so that all of them leave the signals to it.
+    const Interruption interruption([&converter] { converter.cancel(); });
+    bool converted = false;
+    {
+        Console console(command.job.inputs.size(), command.verbose, !command.quiet && ::isatty(STDERR_FILENO));
+        converted = converter.run(console);
+    } // the status line cleared
+    interruption.endIfInterrupted();
+    return converted ? 0 : 1;
 }

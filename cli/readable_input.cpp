@@ -5,11 +5,14 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 constexpr qint64 CopyBlock = 1 << 20;
+constexpr int PollMs = 200;
 
 ConversionError failure(const QString &name, const QString &cause,
                         ConversionError::Kind kind = ConversionError::Kind::OpenFailed)
@@ -47,9 +50,11 @@ ReadableInput::ReadableInput(const QString &input, ConversionProgress &progress)
         copy(STDIN_FILENO, progress);
         return;
     }
-    QFile source(input); // opening a FIFO waits for its writer
-    if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw failure(m_name, QStringLiteral("cannot open the file: %1").arg(source.errorString()));
+    // Opened without waiting for a writer: the copy waits for it, and for a cancel.
+    QFile source;
+    const int fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || !source.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+        throw failure(m_name, QStringLiteral("cannot open the file: %1").arg(qt_error_string(errno)));
     copy(source.handle(), progress);
 }
 
@@ -61,13 +66,21 @@ void ReadableInput::copy(int source, ConversionProgress &progress)
     m_copy = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("vantorel-convert-XXXXXX.dxf")));
     if (!m_copy->open())
         throw copyFailed();
-    // Plain reads, which return what the stream has so far, so that the progress moves with it.
+    // Plain reads, which return what the stream has so far, so that the progress moves with it;
+    // each waits a moment at most, so that a cancel is seen while the stream is idle.
     QByteArray block(CopyBlock, Qt::Uninitialized);
     for (;;) {
         if (progress.cancelRequested.load(std::memory_order_relaxed))
             throw failure(m_name, QStringLiteral("cancelled"), ConversionError::Kind::Cancelled);
+        // A FIFO that no writer has opened yet is not ready, rather than at its end.
+        pollfd wait{source, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, PollMs);
+        if (ready < 0 && errno != EINTR)
+            throw failure(m_name, QStringLiteral("cannot read the file: %1").arg(qt_error_string(errno)));
+        if (ready <= 0)
+            continue;
         const ssize_t n = ::read(source, block.data(), std::size_t(block.size()));
-        if (n < 0 && errno == EINTR)
+        if (n < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (n < 0)
             throw failure(m_name, QStringLiteral("cannot read the file: %1").arg(qt_error_string(errno)));

@@ -7,8 +7,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -184,6 +188,48 @@ TEST(Progress, ALineOnATerminalWhileARunLasts)
         EXPECT_TRUE(shown.startsWith("\r\033[Kvantorel-convert: (standard input) 2.0 kB read")) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith("\r\033[K")) << shown.toStdString();
         EXPECT_FALSE(shown.contains('\n'));
+    }
+}
+// Waits until the process `pid` has `path` open; false when it has not within a minute.
+bool holdsOpen(qint64 pid, const QString &path)
+{
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (int i = 0; i < 600; ++i) {
+        for (const QFileInfo &fd : fds.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+            if (fd.symLinkTarget() == path)
+                return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+TEST(Interrupt, ASignalCancelsCleanlyAndEndsTheRunByIt)
+{
+    TestFolder folder;
+    const QString good = folder.write(QStringLiteral("good.dxf"), pointAt(5));
+    // A FIFO that no writer ever opens: the run waits on it until the signal comes.
+    const QString fifo = folder.path(QStringLiteral("waiting.dxf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString out = folder.path(QStringLiteral("out"));
+    QDir().mkpath(out);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        QProcess p;
+        p.setReadChannel(QProcess::StandardError);
+        p.start(QStringLiteral(VANTOREL_CONVERT), {QStringLiteral("-v"), QStringLiteral("-j"), QStringLiteral("1"),
+                                                   QStringLiteral("-d"), out, good, fifo});
+        // The note on the first drawing says the run is under way; then it opens the FIFO.
+        QByteArray err;
+        while (!err.contains('\n') && p.waitForReadyRead(60000))
+            err += p.readAllStandardError();
+        ASSERT_TRUE(err.contains("good.dxf: 699 x 440 pixels written")) << err.toStdString();
+        ASSERT_TRUE(holdsOpen(p.processId(), fifo));
+        ::kill(pid_t(p.processId()), signal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        err += p.readAllStandardError();
+        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal, as its parent expects
+        EXPECT_TRUE(err.endsWith(QStringLiteral("vantorel-convert: %1: cancelled\n").arg(fifo).toUtf8())) << err.toStdString();
+        EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("good.bmp")});
     }
 }
 } // namespace
