@@ -1,5 +1,6 @@
 #pragma once
 
+#include "batch_listener.h"
 #include "conversion_progress.h"
 #include "drawing_settings.h"
 
@@ -21,22 +22,6 @@ struct BatchJob
     DrawingSettings settings;
     int jobs = 1;                          // inputs converted at once, each with its own picture in memory
     bool skipExisting = false;             // leave an input alone when its picture is newer than it
-};
-
-// What a batch tells whoever runs it. The calls come from the batch's worker
-// threads, so an implementation guards its own state.
-class BatchListener
-{
-public:
-    virtual ~BatchListener() = default;
-    /// A conversion of the input called `name` begins; `progress` follows it until finished().
-    virtual void started(const ConversionProgress &progress, const QString &name) = 0;
-    /// The conversion that `progress` follows has ended, well or not.
-    virtual void finished(const ConversionProgress &progress) = 0;
-    /// A failure, as one line: "FILE[:LINE]: cause".
-    virtual void failed(const QString &message) = 0;
-    /// A remark on an input that did not fail (what was written, what was left alone): "FILE: remark".
-    virtual void noted(const QString &message) = 0;
 };
 
 /// Where the picture of `input` goes: the job's output, or the input's name with the job's format

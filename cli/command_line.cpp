@@ -103,7 +103,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(version)) {
         line.action = CommandLine::Action::Version;
-        line.text = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion() + QLatin1Char('\n');
+        line.text = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(), QCoreApplication::applicationVersion());
         return line;
     }
 

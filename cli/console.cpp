@@ -132,5 +132,6 @@ QString Console::status() const
     const QString running = parts.join(QStringLiteral(", "));
     if (m_inputs == 1)
         return running;
-    return QStringLiteral("%1 of %2 done%3").arg(m_done).arg(m_inputs).arg(running.isEmpty() ? QString() : QStringLiteral("; ") + running);
+    const QString done = QStringLiteral("%1 of %2 done").arg(m_done).arg(m_inputs);
+    return running.isEmpty() ? done : done + QStringLiteral("; ") + running;
 }

@@ -81,10 +81,10 @@ TEST(BadInput, EveryRowEndsWithAClearMessageAndChangesNothing)
         const ConverterRun run = convert(row, output, tmp);
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err.toStdString();
         // One line: the file, the line where there is one, and the cause.
-        const QString place = row.place.isEmpty() ? QString()
-                              : row.line > 0      ? QRegularExpression::escape(QStringLiteral("%1:%2").arg(row.place).arg(row.line)) + QStringLiteral(": ")
-                              : row.line == 0     ? QRegularExpression::escape(row.place) + QStringLiteral(": ")
-                                                  : QRegularExpression::escape(row.place) + QStringLiteral("(:\\d+)?: ");
+        const QString line = row.line > 0    ? QStringLiteral(":%1").arg(row.line)
+                             : row.line == 0 ? QString()
+                                             : QStringLiteral("(:\\d+)?");
+        const QString place = row.place.isEmpty() ? QString() : QRegularExpression::escape(row.place) + line + QStringLiteral(": ");
         const QRegularExpression form(QStringLiteral("^vantorel-convert: %1[^\\n]*%2[^\\n]*\\n$")
                                           .arg(place, QRegularExpression::escape(row.cause)));
         EXPECT_TRUE(form.match(run.err).hasMatch()) << run.err.toStdString();

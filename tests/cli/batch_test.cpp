@@ -26,7 +26,10 @@ QByteArray contents(const QString &path)
 }
 
 // Drawings that differ, so that a picture can be told from another's.
-QByteArray pointAt(int x) { return EntitiesDxf(QStringLiteral("0\nPOINT\n100\nAcDbPoint\n10\n%1\n20\n3\n30\n0\n").arg(x).toLatin1()); }
+QByteArray pointAt(int x)
+{
+    return EntitiesDxf(QStringLiteral("0\nPOINT\n100\nAcDbPoint\n10\n%1\n20\n3\n30\n0\n").arg(x).toLatin1());
+}
 
 TEST(Jobs, ParallelRunGivesTheSamePicturesAndWholeLines)
 {
@@ -39,8 +42,13 @@ TEST(Jobs, ParallelRunGivesTheSamePicturesAndWholeLines)
     }
     for (const char *dir : {"one", "four"})
         QDir().mkpath(folder.path(QString::fromLatin1(dir)));
-    const ConverterRun one = RunConverter(QStringList{QStringLiteral("-j"), QStringLiteral("1"), QStringLiteral("-d"), folder.path(QStringLiteral("one"))} + inputs);
-    const ConverterRun four = RunConverter(QStringList{QStringLiteral("-j"), QStringLiteral("4"), QStringLiteral("-d"), folder.path(QStringLiteral("four"))} + inputs);
+    auto convertWithJobs = [&](const char *jobs, const char *dir) {
+        return RunConverter(QStringList{QStringLiteral("-j"), QString::fromLatin1(jobs), QStringLiteral("-d"),
+                                        folder.path(QString::fromLatin1(dir))} +
+                            inputs);
+    };
+    const ConverterRun one = convertWithJobs("1", "one");
+    const ConverterRun four = convertWithJobs("4", "four");
     EXPECT_EQ(one.exitCode, 1);
     EXPECT_EQ(four.exitCode, 1);
     for (int i = 0; i < 12; ++i) {

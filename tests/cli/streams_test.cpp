@@ -108,7 +108,8 @@ TEST(Streams, FormatFollowsTheExtensionOrFormat)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString output = folder.path(QString::fromLatin1(c.name));
-        const ConverterRun run = RunConverter(c.options + QStringList{QStringLiteral("-o"), output, QStringLiteral(VANTOREL_EXAMPLE)});
+        const ConverterRun run =
+            RunConverter(c.options + QStringList{QStringLiteral("-o"), output, QStringLiteral(VANTOREL_EXAMPLE)});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         QFile file(output);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -118,7 +119,9 @@ TEST(Streams, FormatFollowsTheExtensionOrFormat)
     // Pictures named after their drawings take the format as extension.
     const QString out = folder.path(QStringLiteral("out"));
     QDir().mkpath(out);
-    ASSERT_EQ(RunConverter({QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("-d"), out, QStringLiteral(VANTOREL_EXAMPLE)}).exitCode, 0);
+    const ConverterRun run = RunConverter({QStringLiteral("--format"), QStringLiteral("png"), QStringLiteral("-d"), out,
+                                           QStringLiteral(VANTOREL_EXAMPLE)});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{QStringLiteral("example.png")});
 }
 

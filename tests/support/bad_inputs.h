@@ -24,7 +24,8 @@ struct BadInput
     QString output;                            // the picture's path when it is not a file of the folder
     QStringList options;                       // further options
     enum class Feed { None, StandardInput, Fifo };
-    Feed feed = Feed::None;                    // who gives the drawing's bytes: the file, standard input, or a writer on the FIFO `path`
+    Feed feed = Feed::None;                    // who gives the bytes: the file, standard input, or a writer on the FIFO
+
     QByteArray fed;                            // those bytes, for standard input or the FIFO
     int exitCode = 1;                          // the converter's: 1 a failed conversion, 2 a usage error
 };
