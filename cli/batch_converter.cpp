@@ -1,64 +1,165 @@
 #include "batch_converter.h"
 
 #include "conversion_error.h"
+#include "picture_file.h"
 #include "raster_canvas.h"
+#include "readable_input.h"
 #include "render_drawing.h"
 #include "viewport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <new>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 QString OutputPathFor(const BatchJob &job, const QString &input)
 {
     if (!job.output.isEmpty())
         return job.output;
     const QFileInfo info(input);
-    const QString name = info.completeBaseName() + QStringLiteral(".bmp");
+    const QString name = info.completeBaseName() + QLatin1Char('.') + job.format;
     if (!job.outputDir.isEmpty())
         return QDir(job.outputDir).filePath(name);
     return info.dir().filePath(name);
 }
 
-PictureFormat FormatFor(const QString &path)
+namespace {
+// Tells the listener that a conversion runs for as long as this lives.
+class Following
 {
-    return path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive) ? PictureFormat::Png : PictureFormat::Bmp;
+public:
+    Following(BatchListener &listener, const ConversionProgress &progress, const QString &name)
+        : m_listener(listener), m_progress(progress)
+    {
+        m_listener.started(m_progress, name);
+    }
+    ~Following() { m_listener.finished(m_progress); }
+    Following(const Following &) = delete;
+    Following &operator=(const Following &) = delete;
+
+private:
+    BatchListener &m_listener;
+    const ConversionProgress &m_progress;
+};
+
+ConversionError writeFailed(const QString &file, const QString &cause)
+{
+    ConversionError error(ConversionError::Kind::WriteFailed, cause);
+    error.setPlace(file, 0);
+    return error;
 }
 
-namespace {
-void convertOne(const BatchJob &job, const QString &input)
+// A picture that is newer than its drawing was made from it, by an earlier run.
+bool pictureIsNewer(const QString &output, const QString &input)
 {
-    const QString output = OutputPathFor(job, input);
     const QFileInfo in(input), out(output);
-    if (in.exists() && out.exists() && in.canonicalFilePath() == out.canonicalFilePath()) {
-        ConversionError error(ConversionError::Kind::WriteFailed,
-                              QStringLiteral("the picture would replace the drawing itself; choose another output name"));
-        error.setPlace(input, 0);
-        throw error;
+    return output != StandardStream && in.isFile() && out.isFile() && out.lastModified() > in.lastModified();
+}
+
+void writePicture(const QImage &image, const QString &output, const QString &format)
+{
+    if (output != StandardStream) {
+        SavePicture(image, output, format.toLatin1());
+        return;
     }
+    QFile out;
+    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        throw writeFailed(OutputName(output), QStringLiteral("cannot write the picture: %1").arg(out.errorString()));
+    WritePicture(image, out, format.toLatin1(), OutputName(output));
+}
+
+} // namespace
+
+BatchConverter::BatchConverter(const BatchJob &job) : m_job(job) {}
+
+bool BatchConverter::run(BatchListener &listener)
+{
+    m_listener = &listener;
+    // Each worker follows its conversions in a progress of its own, which
+    // cancel() reaches; this thread is one of the workers.
+    const qsizetype workers = std::clamp<qsizetype>(m_job.inputs.size(), 1, std::max(m_job.jobs, 1));
+    {
+        const std::lock_guard lock(m_mutex);
+        m_progress = std::make_unique<ConversionProgress[]>(std::size_t(workers));
+        m_workers = workers;
+        for (qsizetype k = 0; k < workers; ++k)
+            m_progress[k].cancelRequested = m_cancelled.load();
+    }
+    std::atomic<bool> allConverted{true};
+    auto work = [&](ConversionProgress &progress) {
+        for (qsizetype i = m_next++; i < m_job.inputs.size() && !m_cancelled; i = m_next++)
+            if (!convertReporting(m_job.inputs[i], progress))
+                allConverted = false;
+    };
+    {
+        std::vector<std::jthread> others;
+        for (qsizetype k = 1; k < workers; ++k)
+            others.emplace_back(work, std::ref(m_progress[k]));
+        work(m_progress[0]);
+    }
+    return allConverted && !m_cancelled;
+}
+
+void BatchConverter::cancel()
+{
+    const std::lock_guard lock(m_mutex);
+    m_cancelled = true;
+    for (qsizetype k = 0; k < m_workers; ++k)
+        m_progress[k].cancelRequested = true;
+}
+
+bool BatchConverter::convertReporting(const QString &input, ConversionProgress &progress)
+{
+    try {
+        convertOne(input, progress);
+        return true;
+    } catch (const ConversionError &error) {
+        m_listener->failed(error.message());
+    } catch (const std::bad_alloc &) {
+        m_listener->failed(QStringLiteral("%1: not enough memory for this picture; try a smaller multiplier or fewer jobs")
+                              .arg(InputName(input)));
+    }
+    return false;
+}
+
+void BatchConverter::convertOne(const QString &input, ConversionProgress &progress)
+{
+    progress.bytesRead = 0;
+    progress.bytesTotal = 0;
+    const Following following(*m_listener, progress, InputName(input));
+    const QString output = OutputPathFor(m_job, input);
+    if (m_job.skipExisting && pictureIsNewer(output, input)) {
+        m_listener->noted(QStringLiteral("%1: left alone: %2 is newer").arg(input, output));
+        return;
+    }
+    const QFileInfo in(input), out(output);
+    if (output != StandardStream && in.exists() && out.exists() && in.canonicalFilePath() == out.canonicalFilePath())
+        throw writeFailed(input, QStringLiteral("the picture would replace the drawing itself; choose another output name"));
+
+    const ReadableInput drawing(input, progress);
     ConversionState state;
     RasterCanvas canvas;
     HeadlessViewport viewport;
-    PrepareNewDrawing(state, canvas, input);
-    RenderDrawing(state, job.settings, canvas, viewport);
-    SavePicture(canvas.image(), output, FormatFor(output));
-}
-} // namespace
-
-bool RunBatch(const BatchJob &job, const std::function<void(const QString &)> &report)
-{
-    bool allConverted = true;
-    for (const QString &input : job.inputs) {
-        try {
-            convertOne(job, input);
-        } catch (const ConversionError &error) {
-            report(error.message());
-            allConverted = false;
-        } catch (const std::bad_alloc &) {
-            report(QStringLiteral("%1: not enough memory for this picture; try a smaller multiplier").arg(input));
-            allConverted = false;
-        }
+    PrepareNewDrawing(state, canvas, drawing.path());
+    try {
+        RenderDrawing(state, m_job.settings, canvas, viewport, &progress);
+    } catch (const ConversionError &error) {
+        throw drawing.named(error);
     }
-    return allConverted;
+    const QImage picture = canvas.image();
+    writePicture(picture, output, m_job.format);
+    m_listener->noted(QStringLiteral("%1: %2 x %3 pixels written to %4")
+                         .arg(drawing.name())
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .arg(OutputName(output)));
 }

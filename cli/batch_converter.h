@@ -1,30 +1,57 @@
 #pragma once
 
+#include "batch_listener.h"
+#include "conversion_progress.h"
 #include "drawing_settings.h"
-#include "picture_file.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <functional>
+#include <atomic>
+#include <memory>
+#include <mutex>
 
 // The headless converter's work: each input goes through what the open
 // command does, then its picture is written.
 struct BatchJob
 {
-    QStringList inputs;
-    QString output;    // one input only: the picture's path
-    QString outputDir; // any number of inputs: pictures go here, named after the inputs
+    QStringList inputs;                    // drawings; "-" is standard input
+    QString output;                        // one input only: the picture's path; "-" is standard output
+    QString outputDir;                     // any number of inputs: pictures go here, named after the inputs
+    QString format = QStringLiteral("bmp"); // picture format, a name of WritableFormats()
     DrawingSettings settings;
+    int jobs = 1;                          // inputs converted at once, each with its own picture in memory
+    bool skipExisting = false;             // leave an input alone when its picture is newer than it
 };
 
-/// Where the picture of `input` goes: the job's output, or the input's name with ".bmp" in the
-/// output folder or beside the input.
+/// Where the picture of `input` goes: the job's output, or the input's name with the job's format
+/// as extension, in the output folder or beside the input.
 QString OutputPathFor(const BatchJob &job, const QString &input);
 
-/// The format a picture path asks for: PNG for a ".png" name (any case), else BMP.
-PictureFormat FormatFor(const QString &path);
+// Runs a job: every input converted, job.jobs at a time, each with its own
+// canvas and state, and told to a listener.
+class BatchConverter
+{
+public:
+    explicit BatchConverter(const BatchJob &job);
 
-/// Converts every input; each failure is reported through `report` as one line
-/// ("FILE[:LINE]: cause") and leaves no picture behind. Returns true when all converted.
-bool RunBatch(const BatchJob &job, const std::function<void(const QString &)> &report);
+    /// Converts every input, telling `listener`; each failure is reported as one line and leaves no
+    /// picture behind. Returns true when every input converted or was left alone.
+    bool run(BatchListener &listener);
+
+    /// Asks the run to stop, from any thread: no input starts any more, and conversions under
+    /// way end as cancelled at their next block of input.
+    void cancel();
+
+private:
+    bool convertReporting(const QString &input, ConversionProgress &progress);
+    void convertOne(const QString &input, ConversionProgress &progress);
+
+    const BatchJob &m_job;
+    BatchListener *m_listener = nullptr; // while run() runs
+    std::atomic<qsizetype> m_next{0};
+    std::atomic<bool> m_cancelled{false};
+    std::mutex m_mutex; // guards the workers' progress
+    std::unique_ptr<ConversionProgress[]> m_progress;
+    qsizetype m_workers = 0;
+};

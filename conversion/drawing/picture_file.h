@@ -1,11 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
+class QFileDevice;
+
 enum class PictureFormat { Bmp, Png };
 
-/// Writes `image` to `path` (uncompressed 24-bit BMP, or PNG) through a temporary file that
-/// replaces `path` only once complete, so a failed save never spoils an existing file.
+/// Writes `image` to `path` (uncompressed 24-bit BMP, or PNG) as the format overload below does.
 /// Throws ConversionError(WriteFailed) naming the file and the reason.
 void SavePicture(const QImage &image, const QString &path, PictureFormat format = PictureFormat::Bmp);
+
+/// Writes `image` to `path` in `format`, a name Qt's image writers know ("bmp", "png", "jpg"...).
+/// A regular file, or a new one, is written through a temporary file that replaces it only once
+/// complete, so a failed save never spoils an existing file; anything else that is there (a device,
+/// a pipe) is written directly and never replaced; a folder is refused.
+/// Throws ConversionError(WriteFailed) naming `path` and the reason.
+void SavePicture(const QImage &image, const QString &path, const QByteArray &format);
+
+/// Writes `image` in `format` to the open `device` and flushes it; `name` is the place that a
+/// failure names. Throws ConversionError(WriteFailed) for an unknown format or a failed write.
+void WritePicture(const QImage &image, QFileDevice &device, const QByteArray &format, const QString &name);

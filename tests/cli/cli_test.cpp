@@ -1,29 +1,17 @@
 #include "batch_converter.h"
+#include "converter_run.h"
+#include "picture_format.h"
 #include "test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 namespace {
-struct Outcome
-{
-    int exitCode = -1;
-    QString err;
-    QString out;
-};
-
-Outcome convert(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(VANTOREL_CONVERT), args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardError()),
-            QString::fromUtf8(p.readAllStandardOutput())};
-}
+ConverterRun convert(const QStringList &args) { return RunConverter(args); }
 
 const QByteArray Point = EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\n5\n20\n3\n30\n0\n");
 
@@ -31,7 +19,7 @@ TEST(Convert, DefaultOutputReplacesTheExtension)
 {
     TestFolder folder;
     const QString dxf = folder.write(QStringLiteral("plate.v2.dxf"), Point);
-    const Outcome run = convert({dxf});
+    const ConverterRun run = convert({dxf});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const BmpPicture pic = ReadBmp(folder.path(QStringLiteral("plate.v2.bmp")));
     EXPECT_EQ(pic.width, 699);
@@ -44,7 +32,7 @@ TEST(Convert, OptionsReachTheConversion)
     TestFolder folder;
     const QString dxf = folder.write(QStringLiteral("p.dxf"), Point);
     const QString bmp = folder.path(QStringLiteral("out.bmp"));
-    const Outcome run = convert({QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("--width"), QStringLiteral("5"),
+    const ConverterRun run = convert({QStringLiteral("-m"), QStringLiteral("1"), QStringLiteral("--width"), QStringLiteral("5"),
                              QStringLiteral("--margin"), QStringLiteral("10"), QStringLiteral("--line-color"),
                              QStringLiteral("#FF8000"), QStringLiteral("--background"), QStringLiteral("#102040"),
                              QStringLiteral("-o"), bmp, dxf});
@@ -73,7 +61,7 @@ TEST(Convert, OutputFolderTakesManyInputsAndFailuresDoNotStopTheRest)
     const QString bad = folder.write(QStringLiteral("b.dxf"), "0\nSECTION\n2\nENTITIES\n0\nPOINT\n100\nAcDbPoint\n10\n");
     const QString good2 = folder.write(QStringLiteral("c.dxf"), Point);
     QDir().mkpath(folder.path(QStringLiteral("out")));
-    const Outcome run = convert({QStringLiteral("-d"), folder.path(QStringLiteral("out")), good1, bad, good2});
+    const ConverterRun run = convert({QStringLiteral("-d"), folder.path(QStringLiteral("out")), good1, bad, good2});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("vantorel-convert: %1:9: unexpected end of file\n").arg(bad));
     EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral("out/a.bmp"))));
@@ -91,9 +79,14 @@ TEST(Convert, BadUsageExitsTwo)
         {QStringLiteral("-o"), folder.path(QStringLiteral("x.bmp")), dxf, dxf},
         {QStringLiteral("--line-color"), QStringLiteral("white"), dxf},
         {QStringLiteral("--background"), QStringLiteral("#12345"), dxf},
+        {QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-d"), folder.path(QString())},
+        {QStringLiteral("-")},
+        {QStringLiteral("--format"), QStringLiteral("gif"), dxf},
+        {QStringLiteral("--jobs"), QStringLiteral("many"), dxf},
+        {QStringLiteral("-j"), QStringLiteral("-1"), dxf},
     };
     for (const QStringList &args : cases) {
-        const Outcome run = convert(args);
+        const ConverterRun run = convert(args);
         EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("vantorel-convert: "))) << run.err.toStdString();
     }
@@ -102,19 +95,40 @@ TEST(Convert, BadUsageExitsTwo)
 
 TEST(Convert, HelpAndVersion)
 {
-    const Outcome help = convert({QStringLiteral("--help")});
+    const ConverterRun help = convert({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.contains(QStringLiteral("--output-dir")));
-    const Outcome version = convert({QStringLiteral("--version")});
+    EXPECT_TRUE(help.out.contains("--output-dir"));
+    const ConverterRun version = convert({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.out.contains(QStringLiteral("1.0")));
+    EXPECT_TRUE(version.out.contains("1.0"));
+}
+
+TEST(Convert, ManualPageDescribesEveryOptionOfTheHelp)
+{
+    const QString help = QString::fromUtf8(convert({QStringLiteral("--help")}).out);
+    QFile page(QStringLiteral(VANTOREL_MANUAL));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    // The page writes a hyphen of an option as "\-".
+    const QString manual = QString::fromUtf8(page.readAll()).replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])(--?[a-z][a-z-]*)"));
+    QStringList options;
+    for (auto it = option.globalMatch(help.section(QStringLiteral("Options:"), 1)); it.hasNext();)
+        options << it.next().captured(1);
+    EXPECT_GT(options.size(), 20) << help.toStdString();
+    for (const QString &name : options) {
+        const QRegularExpression word(QStringLiteral("(?<![\\w-])%1(?![\\w-])").arg(QRegularExpression::escape(name)));
+        EXPECT_TRUE(word.match(manual).hasMatch()) << name.toStdString();
+    }
+    // Both say what running several jobs costs.
+    EXPECT_TRUE(help.contains(QStringLiteral("one picture per job")));
+    EXPECT_TRUE(manual.contains(QStringLiteral("one picture per job")));
 }
 
 TEST(Convert, NeverWritesOverItsOwnInput)
 {
     TestFolder folder;
     const QString dxf = folder.write(QStringLiteral("drawing.bmp"), Point); // a DXF under a picture's name
-    const Outcome run = convert({dxf});
+    const ConverterRun run = convert({dxf});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("replace the drawing itself")));
     QFile f(dxf);
@@ -126,7 +140,7 @@ TEST(Convert, BundledExampleConverts)
 {
     TestFolder folder;
     const QString bmp = folder.path(QStringLiteral("example.bmp"));
-    const Outcome run = convert({QStringLiteral("-o"), bmp, QStringLiteral(VANTOREL_EXAMPLE)});
+    const ConverterRun run = convert({QStringLiteral("-o"), bmp, QStringLiteral(VANTOREL_EXAMPLE)});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const BmpPicture pic = ReadBmp(bmp);
     EXPECT_GT(pic.width, 694);
@@ -143,8 +157,8 @@ TEST(OutputPath, Table)
     EXPECT_EQ(OutputPathFor(job, QStringLiteral("/d/a.dxf")), QStringLiteral("/out/a.bmp"));
     job.output = QStringLiteral("/x/y.png");
     EXPECT_EQ(OutputPathFor(job, QStringLiteral("/d/a.dxf")), QStringLiteral("/x/y.png"));
-    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.png")), PictureFormat::Png);
-    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.bmp")), PictureFormat::Bmp);
-    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.png.bmp")), PictureFormat::Bmp);
+    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.png")), QStringLiteral("png"));
+    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.bmp")), QStringLiteral("bmp"));
+    EXPECT_EQ(FormatFor(QStringLiteral("/x/y.png.bmp")), QStringLiteral("bmp"));
 }
 } // namespace

@@ -8,6 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,5 +102,54 @@ TEST(Picture, PngOnRequest)
     QFile f(png);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.read(4), QByteArray("\x89PNG"));
+}
+TEST(Picture, DevicesAreWrittenAndNeverReplaced)
+{
+    RasterCanvas canvas;
+    struct Case
+    {
+        const char *device;
+        bool fails;
+    };
+    for (const Case c : {Case{"/dev/null", false}, Case{"/dev/full", true}}) {
+        SCOPED_TRACE(c.device);
+        struct stat before {};
+        if (::stat(c.device, &before) != 0 || !S_ISCHR(before.st_mode))
+            GTEST_SKIP() << c.device << " is not a device here";
+        try {
+            SavePicture(canvas.image(), QString::fromLatin1(c.device), QByteArrayLiteral("bmp"));
+            EXPECT_FALSE(c.fails);
+        } catch (const ConversionError &e) {
+            EXPECT_TRUE(c.fails) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), ConversionError::Kind::WriteFailed);
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(c.device, &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+}
+
+TEST(Picture, PipeGetsThePictureItself)
+{
+    TestFolder folder;
+    const QString fifo = folder.path(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        std::ifstream in(fifo.toStdString(), std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        received = QByteArray::fromStdString(bytes);
+    });
+    RasterCanvas canvas;
+    canvas.setBackColor(0x00FF00);
+    SavePicture(canvas.image(), fifo, QByteArrayLiteral("png"));
+    reader.join();
+    QFileInfo info(fifo);
+    EXPECT_FALSE(info.isFile()); // still the pipe
+    const QImage back = QImage::fromData(received, "png");
+    ASSERT_FALSE(back.isNull());
+    EXPECT_EQ(back.size(), canvas.image().size());
+    EXPECT_EQ(back.pixel(0, 0) & 0xFFFFFF, 0x00FF00u);
 }
 } // namespace

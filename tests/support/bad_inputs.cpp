@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +35,7 @@ std::vector<Kind> kinds()
 qint64 lineCount(const QByteArray &text) { return text.count('\n'); }
 } // namespace
 
-std::vector<BadInput> BadInputs(const TestFolder &folder)
+std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
 {
     std::vector<BadInput> rows;
     auto add = [&](const QString &name, const QString &path, const QString &cause, qint64 line) {
@@ -43,6 +44,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder)
         row.path = path;
         row.cause = cause;
         row.line = line;
+        row.place = path;
         rows.push_back(row);
         return &rows.back();
     };
@@ -137,5 +139,40 @@ std::vector<BadInput> BadInputs(const TestFolder &folder)
         row->converts = true;
     }
 
+    if (reach == BadInputReach::OpenCommand)
+        return rows;
+
+    // Streams: what they carry is read once, and the message names them, not a copy.
+    const QString fifo = folder.path(QStringLiteral("fifo.dxf"));
+    ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+    const QByteArray truncated = head + kinds().front().body.chopped(2); // ends after a group code
+    BadInput *fifoRow = add(QStringLiteral("fifo"), fifo, QStringLiteral("unexpected end of file"), lineCount(truncated));
+    fifoRow->feed = BadInput::Feed::Fifo;
+    fifoRow->fed = truncated;
+    BadInput *stdinRow = add(QStringLiteral("emptyStandardInput"), QStringLiteral("-"), QStringLiteral("unexpected end of file"), 0);
+    stdinRow->feed = BadInput::Feed::StandardInput;
+    stdinRow->place = QStringLiteral("(standard input)");
+
+    // Outputs that are no regular file: each stays what it was.
+    auto addOutput = [&](const QString &name, const QString &output, const QString &cause) {
+        BadInput *row = add(name, good, cause, 0);
+        row->output = row->place = output;
+        return row;
+    };
+    const QString folderOutput = folder.path(QStringLiteral("taken.bmp"));
+    QDir().mkpath(folderOutput);
+    addOutput(QStringLiteral("outputIsAFolder"), folderOutput, QStringLiteral("cannot write the picture: it is a folder"));
+    struct stat full;
+    if (::stat("/dev/full", &full) == 0 && S_ISCHR(full.st_mode))
+        addOutput(QStringLiteral("fullDevice"), QStringLiteral("/dev/full"), QStringLiteral("cannot write the picture"));
+
+    // Usage errors.
+    addOutput(QStringLiteral("unknownExtension"), folder.path(QStringLiteral("picture.jpgx")),
+              QStringLiteral("unknown picture format \"jpgx\""))
+        ->exitCode = 2;
+    BadInput *noJobs = add(QStringLiteral("noJobs"), good, QStringLiteral("--jobs takes a whole number of 1 or more"), 0);
+    noJobs->options = {QStringLiteral("-j"), QStringLiteral("0")};
+    noJobs->place.clear();
+    noJobs->exitCode = 2;
     return rows;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// The picture formats the converter writes, as lower-case names that are also file extensions:
+/// bmp, png, jpg, jpeg, ppm, and tif, tiff, webp where this Qt has writers for them.
+QStringList WritableFormats();
+
+/// The format for a picture named `path`: `requested` when given, else the name's extension,
+/// else "bmp". Empty when that is not one of WritableFormats().
+QString FormatFor(const QString &path, const QString &requested = QString());

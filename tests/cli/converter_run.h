@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <thread>
+
+// How a run of vantorel-convert ended.
+struct ConverterRun
+{
+    int exitCode = -1; // -1: it crashed; -2: it hung and was killed
+    QByteArray out;    // standard output
+    QString err;       // standard error
+};
+
+/// Runs vantorel-convert with `args`, gives it `input` on standard input and then closes that,
+/// and waits up to two minutes. `environment` adds variables ("NAME=value") to the test's own.
+ConverterRun RunConverter(const QStringList &args, const QByteArray &input = QByteArray(),
+                          const QStringList &environment = QStringList());
+
+// Writes `bytes` into the FIFO `path` from a thread of its own once a reader opens it;
+// on destruction, waits for that writer, or stops it when no reader came.
+class FifoWriter
+{
+public:
+    FifoWriter(const QString &path, const QByteArray &bytes);
+
+private:
+    std::jthread m_thread;
+};
