@@ -65,10 +65,18 @@ void DoInsert(EntityContext &ctx)
         const QTransform plane = ctx.properties.extrusion.toPlanView();
         QTransform turn;
         turn.rotate(rotation);
-        columns = std::max<qint64>(columns, 1);
-        rows = std::max<qint64>(rows, 1);
+        // Copies at no spacing fall on one another: one draws them all.
+        columns = columnSpacing == 0 ? 1 : std::max<qint64>(columns, 1);
+        rows = rowSpacing == 0 ? 1 : std::max<qint64>(rows, 1);
+        // The copies are the first one moved along the rows and columns, so their extent is that of the
+        // four corner copies: measuring needs no more.
+        const bool cornersOnly = !ctx.drawing();
         for (qint64 r = 0; r < rows; ++r) {
+            if (cornersOnly && r > 0 && r < rows - 1)
+                r = rows - 1;
             for (qint64 c = 0; c < columns; ++c) {
+                if (cornersOnly && c > 0 && c < columns - 1)
+                    c = columns - 1;
                 if (!BlockBudgetLeft(ctx))
                     break;
                 const QTransform placement = QTransform::fromScale(sx, sy) *

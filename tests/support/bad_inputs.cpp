@@ -90,6 +90,21 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     add(QStringLiteral("hugePoint"), folder.write(QStringLiteral("hugepoint.dxf"), EntitiesDxf(entity("POINT", "AcDbPoint", "10\n1e308\n20\n3\n30\n0\n"))),
         QStringLiteral("beyond any picture size"), 0);
 
+    // Block references that cannot be drawn: a scale beyond any number, a vast spaced array, a BLOCKS
+    // section that ends in the middle of a definition.
+    const QByteArray lineBlock = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n10\n0\n20\n0\n0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n"
+                                 "0\nENDBLK\n0\nENDSEC\n";
+    add(QStringLiteral("insertHugeScale"),
+        folder.write(QStringLiteral("hugescale.dxf"), lineBlock + EntitiesDxf("0\nINSERT\n2\nA\n41\n1e300\n42\n1e300\n")),
+        QStringLiteral("overflow"), 14); // the block's line that overflows
+    add(QStringLiteral("insertHugeArray"),
+        folder.write(QStringLiteral("hugearray.dxf"),
+                     lineBlock + EntitiesDxf("0\nINSERT\n2\nA\n70\n1000000\n71\n1000000\n44\n2\n45\n2\n")),
+        QStringLiteral("smaller multiplier"), 0);
+    const QByteArray cutBlocks = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n10\n0\n20\n0\n0\nLINE\n10\n0\n";
+    add(QStringLiteral("blocksCutOff"), folder.write(QStringLiteral("cutblocks.dxf"), cutBlocks),
+        QStringLiteral("unexpected end of file"), lineCount(cutBlocks));
+
     QByteArray all;
     for (const Kind &k : kinds())
         all += k.body;
@@ -124,6 +139,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     };
     const QByteArray layerTwice = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n70\n0\n62\n7\n"
                                   "0\nLAYER\n2\nA\n70\n1\n62\n-3\n0\nENDTAB\n0\nENDSEC\n";
+    auto lineBlockEntities = [&](const QByteArray &entities) { return lineBlock + EntitiesDxf(entities); };
     const OddRow odd[] = {
         {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
@@ -132,6 +148,11 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                                        "0\nVERTEX\n70\n64\n10\n1\n20\n1\n0\nVERTEX\n70\n64\n10\n2\n20\n3\n0\nSEQEND\n")},
         {"xlineZeroDirection", EntitiesDxf("0\nXLINE\n10\n1\n20\n1\n11\n0\n21\n0\n0\nLINE\n11\n2\n21\n2\n")},
         {"layerTwice", layerTwice + EntitiesDxf("0\nLINE\n8\nA\n11\n2\n21\n2\n0\nLINE\n8\nB\n11\n3\n21\n1\n")},
+        {"recursiveBlocks", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nA\n0\nLINE\n11\n1\n21\n1\n0\nINSERT\n2\nB\n0\nENDBLK\n"
+                            "0\nBLOCK\n2\nB\n0\nINSERT\n2\nA\n10\n1\n0\nENDBLK\n0\nENDSEC\n" + EntitiesDxf("0\nINSERT\n2\nA\n")},
+        {"vastArrayInOnePlace", lineBlockEntities("0\nINSERT\n2\nA\n70\n1000000\n71\n1000000\n")},
+        {"missingBlock", EntitiesDxf("0\nINSERT\n2\nNOWHERE\n0\nLINE\n11\n1\n21\n1\n")},
+        {"insertZeroScale", lineBlockEntities("0\nINSERT\n2\nA\n41\n0\n42\n0\n0\nLINE\n11\n1\n21\n1\n")},
     };
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
