@@ -186,4 +186,22 @@ TEST(LineEnds, EveryFormConvertsAsLineFeeds)
     }
 }
 
+TEST(LineEnds, BinaryDataIsPlacedOnTheSameLineWhateverTheLineEnds)
+{
+    const QByteArray withNul = QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n1\x00\n20\n1\n", 39);
+    TestFolder folder;
+    const Converted lf = ConvertDxf(folder, withNul, atOne());
+    ASSERT_TRUE(lf.error);
+    ASSERT_EQ(lf.error->kind(), ConversionError::Kind::BadFile);
+    EXPECT_EQ(lf.error->line(), 8);
+    for (const char *end : {"\r\n", "\r\r\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toPercentEncoding().toStdString());
+        QByteArray dxf = withNul;
+        dxf.replace("\n", end);
+        const Converted c = ConvertDxf(folder, dxf, atOne());
+        ASSERT_TRUE(c.error);
+        EXPECT_EQ(c.error->kind(), ConversionError::Kind::BadFile);
+        EXPECT_EQ(c.error->line(), 8);
+    }
+}
 } // namespace
