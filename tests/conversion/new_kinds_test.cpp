@@ -169,6 +169,31 @@ TEST(HeavyPolyline, PolygonMeshDrawsItsRowsAndColumns)
     EXPECT_EQ(drawnAtOne("0\nPOLYLINE\n66\n1\n70\n49\n71\n2\n72\n3\n" + vertices), closed);
 }
 
+TEST(HeavyPolyline, SmoothedPolygonMeshShowsItsFittedSurface)
+{
+    // A 2 x 2 control mesh smoothed into a 2 x 3 surface (73, 74): the fitted vertices (flag 8) make the
+    // rows and columns; the control points (flag 16) are its frame, not shown.
+    const QByteArray mesh = "0\nPOLYLINE\n66\n1\n70\n20\n71\n2\n72\n2\n73\n2\n74\n3\n75\n5\n"
+                            "0\nVERTEX\n70\n80\n10\n0\n20\n0\n30\n0\n"
+                            "0\nVERTEX\n70\n72\n10\n10\n20\n10\n30\n0\n"
+                            "0\nVERTEX\n70\n72\n10\n20\n20\n12\n30\n3\n"
+                            "0\nVERTEX\n70\n72\n10\n30\n20\n10\n30\n0\n"
+                            "0\nVERTEX\n70\n72\n10\n10\n20\n20\n30\n0\n"
+                            "0\nVERTEX\n70\n72\n10\n20\n20\n22\n30\n3\n"
+                            "0\nVERTEX\n70\n72\n10\n30\n20\n20\n30\n0\n"
+                            "0\nVERTEX\n70\n80\n10\n0\n20\n90\n30\n0\n"
+                            "0\nVERTEX\n70\n80\n10\n90\n20\n0\n30\n0\n"
+                            "0\nVERTEX\n70\n80\n10\n90\n20\n90\n30\n0\n0\nSEQEND\n";
+    EXPECT_EQ(drawnAtOne(mesh), (std::vector{Rec("polyline", {cx(10), cy(10), cx(20), cy(12), cx(30), cy(10)}),
+                                             Rec("polyline", {cx(10), cy(20), cx(20), cy(22), cx(30), cy(20)}),
+                                             segment(10, 10, 10, 20), segment(20, 12, 20, 22), segment(30, 10, 30, 20)}));
+    // Without its fitted vertices, the control mesh is all there is to show.
+    EXPECT_EQ(drawnAtOne("0\nPOLYLINE\n66\n1\n70\n16\n71\n2\n72\n2\n"
+                         "0\nVERTEX\n70\n80\n10\n0\n20\n0\n0\nVERTEX\n70\n80\n10\n0\n20\n90\n"
+                         "0\nVERTEX\n70\n80\n10\n90\n20\n0\n0\nVERTEX\n70\n80\n10\n90\n20\n90\n0\nSEQEND\n"),
+              (std::vector{segment(0, 0, 0, 90), segment(90, 0, 90, 90), segment(0, 0, 90, 0), segment(0, 90, 90, 90)}));
+}
+
 TEST(EndlessLines, AreCutToTheCanvasGrownByAPixel)
 {
     // The canvas is 10490 x 6605 twips; lines are cut at -15 and at the far side + 15.
