@@ -274,29 +274,32 @@ TEST(Face, SeventyHidesEdges)
 
 TEST(PolylineWidth, BandsWhereTheWidthReachesAPixel)
 {
-    // From (10, 20) to (50, 20); the band's box is what the fill records.
+    // From (10, 20) to (50, 20), and on to (50, 60) where a third vertex is written; the band's box is
+    // what the fill records.
+    const QByteArray start = "10\n10\n20\n20\n", end = "10\n50\n20\n20\n";
     const struct
     {
         const char *name;
-        QByteArray widths;
+        QByteArray vertices;
         const char *multiplier;
         std::vector<RecordingCanvas::Call> drawn;
     } cases[] = {
-        {"Constant", "43\n4\n", "1", {Rec("fill", {cx(10), cy(22), cx(50), cy(18)})}},
-        {"Tapering", "43\n0\n", "1", {Rec("fill", {cx(10), cy(24), cx(50), cy(16)})}},
-        {"UnderAPixel", "43\n0.5\n", "1", {Rec("line", {cx(10), cy(20), cx(50), cy(20)})}},
-        {"APixelAtTwiceTheScale", "43\n0.5\n", "2", {Rec("fill", {300, 6605 - 607.5, 1500, 6605 - 592.5})}},
+        {"Constant", "43\n4\n" + start + end, "1", {Rec("fill", {cx(10), cy(22), cx(50), cy(18)})}},
+        {"UnderAPixel", "43\n0.5\n" + start + end, "1", {Rec("line", {cx(10), cy(20), cx(50), cy(20)})}},
+        {"APixelAtTwiceTheScale", "43\n0.5\n" + start + end, "2", {Rec("fill", {300, 6605 - 607.5, 1500, 6605 - 592.5})}},
+        // Where a band narrows below a pixel its fill covers no pixel centre: its centre line shows there.
+        {"Tapering", start + "40\n0\n41\n8\n" + end, "1",
+         {Rec("line", {cx(10), cy(20), cx(50), cy(20)}), Rec("fill", {cx(10), cy(24), cx(50), cy(16)})}},
+        // A segment without width beside a wide one is a line, not an empty band.
+        {"WideThenThin", start + "40\n4\n41\n4\n" + end + "40\n0\n41\n0\n10\n50\n20\n60\n", "1",
+         {Rec("line", {cx(50), cy(20), cx(50), cy(60)}), Rec("fill", {cx(10), cy(22), cx(50), cy(18)})}},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.name);
-        const bool taper = QByteArray(k.name) == "Tapering";
         DrawingSettings settings;
         settings.multiplier = QString::fromLatin1(k.multiplier);
         TestFolder folder;
-        Converted c = ConvertDxf(folder,
-                                 EntitiesDxf("0\nLWPOLYLINE\n90\n2\n70\n0\n" + k.widths + "10\n10\n20\n20\n" +
-                                             (taper ? "40\n0\n41\n8\n" : "") + "10\n50\n20\n20\n"),
-                                 settings);
+        Converted c = ConvertDxf(folder, EntitiesDxf("0\nLWPOLYLINE\n70\n0\n" + k.vertices), settings);
         ASSERT_FALSE(c.error) << c.error->message().toStdString();
         EXPECT_EQ(c.canvas.drawing(), k.drawn);
     }
@@ -385,5 +388,19 @@ TEST(FillPicture, EachFilledKindCoversItsArea)
         SCOPED_TRACE(k.name);
         expectFilled(pictureAtOne(k.entity), k.area);
     }
+}
+
+TEST(FillPicture, WidePolylinesShowAllTheWayAlong)
+{
+    // A band tapering from nothing at (20, 200) to 20 units at (220, 200), and a wide segment followed by one
+    // without width from (200, 100) up to (200, 150): no pixel along their centre lines is missing.
+    const BmpPicture pic = pictureAtOne("0\nLWPOLYLINE\n90\n2\n70\n0\n10\n20\n20\n200\n40\n0\n41\n20\n10\n220\n20\n200\n"
+                                        "0\nLWPOLYLINE\n90\n3\n70\n0\n10\n20\n20\n100\n40\n6\n41\n6\n"
+                                        "10\n200\n20\n100\n40\n0\n41\n0\n10\n200\n20\n150\n");
+    ASSERT_EQ(pic.height, 440);
+    for (int x = 20; x <= 220; ++x)
+        EXPECT_EQ(pic.at(x, 240), White) << "taper at " << x; // drawing y 200 is pixel row 240
+    for (int y = 291; y <= 340; ++y)
+        EXPECT_EQ(pic.at(200, y), White) << "thin segment at " << y; // drawing y 150 to 100
 }
 } // namespace
