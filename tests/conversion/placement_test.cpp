@@ -1,4 +1,6 @@
 #include "convert_helper.h"
+#include "picture_file.h"
+#include "raster_canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -27,18 +29,19 @@ struct PlacementCase
     std::vector<RecordingCanvas::Call> drawn;
 };
 
-// At multiplier 1 a drawing unit is 15 twips; the default canvas is 10490 x 6605 twips.
+// At multiplier 1 a drawing unit is 15 twips; the default canvas is 10490 x 6605 twips. A drawing moved up
+// lands a pixel above the canvas's bottom edge, on the picture's last row.
 TEST(Placement, DrawingsBelowTheOriginMoveOntoTheCanvas)
 {
     const PlacementCase cases[] = {
         {"AllPositive", line(10, 20, 30, 40), 10490, 6605, 0, 0, {Rec("line", {150, 6305, 450, 6005})}},
         {"StartsAtExactlyZero", line(0, 0, 30, 40), 10490, 6605, 0, 0, {Rec("line", {0, 6605, 450, 6005})}},
         {"BelowZeroInXOnly", line(-10, 20, 30, 40), 10490, 6605, 150, 0, {Rec("line", {0, 6305, 600, 6005})}},
-        {"BelowZeroInYOnly", line(10, -20, 30, 40), 10490, 6605, 0, 300, {Rec("line", {150, 6605, 450, 5705})}},
-        {"BelowZeroInBoth", line(-10, -20, 30, 40), 10490, 6605, 150, 300, {Rec("line", {0, 6605, 600, 5705})}},
+        {"BelowZeroInYOnly", line(10, -20, 30, 40), 10490, 6605, 0, 315, {Rec("line", {150, 6590, 450, 5690})}},
+        {"BelowZeroInBoth", line(-10, -20, 30, 40), 10490, 6605, 150, 315, {Rec("line", {0, 6590, 600, 5690})}},
         // Wholly negative and, once moved, wider than the viewport: the canvas grows to hold it.
-        {"WhollyNegative", line(-1000, -500, -300, -100), 10580, 6605, 15000, 7500,
-         {Rec("line", {0, 6605, 10500, 605})}},
+        {"WhollyNegative", line(-1000, -500, -300, -100), 10580, 6605, 15000, 7515,
+         {Rec("line", {0, 6590, 10500, 590})}},
         // Wholly positive and large: placed exactly as ever, the origin at the bottom-left corner.
         {"FarPositive", line(10, 20, 800, 500), 12080, 7580, 0, 0, {Rec("line", {150, 7280, 12000, 80})}},
         // Only what is shown counts: an invisible entity below the origin moves nothing.
@@ -81,14 +84,7 @@ QByteArray everyKind(double dx, double dy)
 
 TEST(Placement, DrawingBelowTheOriginDrawsAsTheSameDrawingMovedOntoIt)
 {
-    TestFolder reference;
-    const Converted atZero = ConvertDxf(reference, EntitiesDxf(everyKind(0, 0)), atOne());
-    ASSERT_FALSE(atZero.error) << atZero.error->message().toStdString();
-    EXPECT_EQ(atZero.state.ShiftX, 0);
-    EXPECT_EQ(atZero.state.ShiftY, 0);
-    const auto expected = atZero.canvas.drawing();
-    ASSERT_GT(expected.size(), 8u);
-
+    // Moved right, its leftmost point lands on x 0; moved up, its lowest lands a pixel (a unit here) above y 0.
     const struct
     {
         const char *name;
@@ -96,13 +92,21 @@ TEST(Placement, DrawingBelowTheOriginDrawsAsTheSameDrawingMovedOntoIt)
     } moves[] = {{"Left", -10, 0}, {"Down", 0, -7}, {"LeftAndDown", -1000, -250}};
     for (const auto &m : moves) {
         SCOPED_TRACE(m.name);
+        TestFolder reference;
+        const Converted onto = ConvertDxf(reference, EntitiesDxf(everyKind(0, m.dy < 0 ? 1 : 0)), atOne());
+        ASSERT_FALSE(onto.error) << onto.error->message().toStdString();
+        EXPECT_EQ(onto.state.ShiftX, 0);
+        EXPECT_EQ(onto.state.ShiftY, 0);
+        const auto expected = onto.canvas.drawing();
+        ASSERT_GT(expected.size(), 8u);
+
         TestFolder folder;
         Converted c = ConvertDxf(folder, EntitiesDxf(everyKind(m.dx, m.dy)), atOne());
         ASSERT_FALSE(c.error) << c.error->message().toStdString();
         EXPECT_EQ(c.state.ShiftX, -m.dx * 15);
-        EXPECT_EQ(c.state.ShiftY, -m.dy * 15);
-        EXPECT_EQ(c.canvas.width(), atZero.canvas.width());
-        EXPECT_EQ(c.canvas.height(), atZero.canvas.height());
+        EXPECT_EQ(c.state.ShiftY, m.dy < 0 ? 15 - m.dy * 15 : 0);
+        EXPECT_EQ(c.canvas.width(), onto.canvas.width());
+        EXPECT_EQ(c.canvas.height(), onto.canvas.height());
         EXPECT_EQ(c.canvas.drawing(), expected);
     }
 }
@@ -118,5 +122,33 @@ TEST(Placement, ApplyPlacesTheDrawingAsTheOpenDid)
     ASSERT_FALSE(c.error) << c.error->message().toStdString();
     EXPECT_EQ(c.canvas.drawing(), first);
     EXPECT_EQ(c.canvas.width(), 10580.0f);
+}
+
+TEST(Placement, MovedDrawingsKeepEveryEdgeInThePicture)
+{
+    // A square 20 units across at multiplier 1: 21 pixels a side, 80 in its outline when all four sides show.
+    const struct
+    {
+        const char *name;
+        int x, y; // its lower left corner
+    } squares[] = {{"BelowInX", -10, 5}, {"BelowInY", 5, -10}, {"BelowInBoth", -10, -10}, {"FarBelow", -500, -300}};
+    for (const auto &k : squares) {
+        SCOPED_TRACE(k.name);
+        auto n = [](int v) { return QByteArray::number(v); };
+        const QByteArray dxf = EntitiesDxf("0\nLWPOLYLINE\n90\n4\n70\n1\n10\n" + n(k.x) + "\n20\n" + n(k.y) + "\n10\n" +
+                                           n(k.x + 20) + "\n20\n" + n(k.y) + "\n10\n" + n(k.x + 20) + "\n20\n" +
+                                           n(k.y + 20) + "\n10\n" + n(k.x) + "\n20\n" + n(k.y + 20) + "\n");
+        TestFolder folder;
+        ConversionState state;
+        RasterCanvas canvas;
+        HeadlessViewport viewport;
+        PrepareNewDrawing(state, canvas, folder.write(QStringLiteral("d.dxf"), dxf));
+        RenderDrawing(state, atOne(), canvas, viewport);
+        const QString bmp = folder.path(QStringLiteral("d.bmp"));
+        SavePicture(canvas.image(), bmp);
+        const BmpPicture pic = ReadBmp(bmp);
+        ASSERT_GT(pic.width, 0);
+        EXPECT_EQ(pic.count(0xFFFFFF), 80u);
+    }
 }
 } // namespace
