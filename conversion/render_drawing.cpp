@@ -32,9 +32,11 @@ void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas 
         width = spanX + 2 * padX;
         height = spanY + 2 * padY;
     } else {
-        // A drawing that reaches below 0 moves so that its lowest point lands on 0.
+        // A drawing that reaches below 0 moves so that its lowest point lands on the picture's first column
+        // or its last row. The canvas's bottom edge itself lies just below the last row, so a moved
+        // drawing's lowest point stands a pixel above it.
         state.ShiftX = !e.empty() && e.minX < 0 ? -e.minX : 0;
-        state.ShiftY = !e.empty() && e.minY < 0 ? -e.minY : 0;
+        state.ShiftY = !e.empty() && e.minY < 0 ? TwipsPerPixel - e.minY : 0;
         if (!e.empty()) {
             state.MaxX = std::max(state.MaxX, e.maxX + state.ShiftX);
             state.MaxY = std::max(state.MaxY, e.maxY + state.ShiftY);

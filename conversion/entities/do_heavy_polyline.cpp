@@ -86,12 +86,15 @@ void DoHeavyPolyline(EntityContext &ctx)
 {
     int flags = 0;                      // code 70
     qint64 m = 0, n = 0;                // codes 71, 72: a mesh's vertex counts
+    qint64 mFitted = 0, nFitted = 0;    // codes 73, 74: a smoothed mesh's counts of fitted vertices
     double startWidth = 0, endWidth = 0; // codes 40, 41: default widths, drawing units
     for (DxfPair pair; ctx.next(pair);) {
         switch (pair.code) {
         case 70: flags = pair.integer(); break;
         case 71: m = pair.integer(); break;
         case 72: n = pair.integer(); break;
+        case 73: mFitted = pair.integer(); break;
+        case 74: nFitted = pair.integer(); break;
         case 40: startWidth = pair.number(); break;
         case 41: endWidth = pair.number(); break;
         default: ctx.common(pair); break;
@@ -103,6 +106,7 @@ void DoHeavyPolyline(EntityContext &ctx)
 
     std::vector<PolylineVertex> vertices;
     std::vector<QPointF> points;
+    std::vector<QPointF> frame; // a smoothed mesh's control points
     for (;;) {
         const std::string_view type = ctx.reader.nextLine();
         if (type == "VERTEX") {
@@ -113,7 +117,7 @@ void DoHeavyPolyline(EntityContext &ctx)
                 else
                     points.push_back(vertex.v.p);
             } else if (flags & PolygonMesh) {
-                points.push_back(vertex.v.p);
+                (vertex.flags & FrameControlPoint ? frame : points).push_back(vertex.v.p);
             } else if (!(vertex.flags & FrameControlPoint)) {
                 vertices.push_back(vertex.v);
             }
@@ -126,8 +130,14 @@ void DoHeavyPolyline(EntityContext &ctx)
             break;
         }
     }
-    if (flags & PolygonMesh)
-        drawMesh(ctx.map, points, m, n, flags & Closed, flags & ClosedAcross);
-    else if (!(flags & PolyfaceMesh))
+    if (flags & PolygonMesh) {
+        // A smoothed mesh shows its fitted surface; its control points are only the frame it was fitted to.
+        if (points.empty())
+            drawMesh(ctx.map, frame, m, n, flags & Closed, flags & ClosedAcross);
+        else if (frame.empty())
+            drawMesh(ctx.map, points, m, n, flags & Closed, flags & ClosedAcross);
+        else
+            drawMesh(ctx.map, points, mFitted, nFitted, flags & Closed, flags & ClosedAcross);
+    } else if (!(flags & PolyfaceMesh))
         DrawPolyline(ctx.map, vertices, flags & Closed);
 }

@@ -63,21 +63,21 @@ void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertic
         return;
     }
     const std::size_t segments = closed ? n : n - 1;
-    double widest = 0;
-    for (std::size_t i = 0; i < segments; ++i)
-        widest = std::max({widest, vertices[i].startWidth, vertices[i].endWidth});
-    const double stretch = std::sqrt(std::max(map.transform().m11() * map.transform().m11() +
-                                                  map.transform().m12() * map.transform().m12(),
-                                              map.transform().m21() * map.transform().m21() +
-                                                  map.transform().m22() * map.transform().m22()));
-    if (!(widest * map.scale() * stretch >= 1)) {
-        for (std::size_t i = 0; i < segments; ++i)
-            map.bulgeSegment(vertices[i].p, vertices[(i + 1) % n].p, vertices[i].bulge);
-        return;
-    }
+    const QTransform &t = map.transform();
+    const double stretch = std::sqrt(std::max(t.m11() * t.m11() + t.m12() * t.m12(), t.m21() * t.m21() + t.m22() * t.m22()));
+    const double pixelsPerUnit = map.scale() * stretch;
+    // A band covers pixel centres only where it is a pixel wide or more: a segment narrower than that at
+    // either end is also drawn along its middle, so that no part of the polyline goes missing.
     QPainterPath bands;
     bands.setFillRule(Qt::WindingFill);
-    for (std::size_t i = 0; i < segments; ++i)
-        addBand(bands, vertices[i], vertices[(i + 1) % n], map.scale() * stretch);
+    for (std::size_t i = 0; i < segments; ++i) {
+        const PolylineVertex &a = vertices[i], &b = vertices[(i + 1) % n];
+        const double narrowest = std::min(a.startWidth, a.endWidth) * pixelsPerUnit;
+        const double widest = std::max(a.startWidth, a.endWidth) * pixelsPerUnit;
+        if (widest >= 1)
+            addBand(bands, a, b, pixelsPerUnit);
+        if (!(narrowest >= 1))
+            map.bulgeSegment(a.p, b.p, a.bulge);
+    }
     map.fill(bands);
 }

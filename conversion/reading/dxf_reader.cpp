@@ -68,10 +68,19 @@ void DxfReader::start()
     if (const void *nul = std::memchr(m_buffer.get(), 0, m_end)) {
         const char *buf = m_buffer.get();
         const std::size_t at = std::size_t(static_cast<const char *>(nul) - buf);
+        // Line ends counted as take() counts them: a CR with the LF or CR LF after it is one.
         qint64 line = 1;
-        for (std::size_t i = 0; i < at; ++i)
-            if (buf[i] == '\n' || (buf[i] == '\r' && (i + 1 >= at || buf[i + 1] != '\n')))
+        for (std::size_t i = 0; i < at; ++i) {
+            if (buf[i] == '\n')
                 ++line;
+            else if (buf[i] == '\r') {
+                ++line;
+                if (i + 2 < at && buf[i + 1] == '\r' && buf[i + 2] == '\n')
+                    ++i;
+                if (i + 1 < at && buf[i + 1] == '\n')
+                    ++i;
+            }
+        }
         const std::size_t sentinel = sizeof(BinarySentinel) - 1;
         if (!(m_end >= sentinel && std::memcmp(buf, BinarySentinel, sentinel) == 0)) {
             m_valueLine = line;

@@ -161,4 +161,83 @@ TEST(OutputPath, Table)
     EXPECT_EQ(FormatFor(QStringLiteral("/x/y.bmp")), QStringLiteral("bmp"));
     EXPECT_EQ(FormatFor(QStringLiteral("/x/y.png.bmp")), QStringLiteral("bmp"));
 }
+
+// A closed rectangle from (x, y) to (x + 100, y + 50) drawing units.
+QByteArray rectangle(int x, int y)
+{
+    auto n = [](int v) { return QByteArray::number(v); };
+    return EntitiesDxf("0\nLWPOLYLINE\n8\n0\n90\n4\n70\n1\n10\n" + n(x) + "\n20\n" + n(y) + "\n10\n" + n(x + 100) +
+                       "\n20\n" + n(y) + "\n10\n" + n(x + 100) + "\n20\n" + n(y + 50) + "\n10\n" + n(x) + "\n20\n" +
+                       n(y + 50) + "\n");
+}
+
+BmpPicture convertedPicture(const QByteArray &dxf, const QStringList &options)
+{
+    TestFolder folder;
+    const QString in = folder.write(QStringLiteral("d.dxf"), dxf);
+    const QString bmp = folder.path(QStringLiteral("d.bmp"));
+    const Outcome run = convert(options + QStringList{QStringLiteral("-o"), bmp, in});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    return ReadBmp(bmp);
+}
+
+TEST(Fit, PictureIsTheDrawingsExtentWithItsPadAndMargin)
+{
+    // The rectangle spans 100 x 50 units: at multiplier m, 100 m x 50 m pixels, two more on each side,
+    // and the margin's share of the span split between both sides.
+    const struct
+    {
+        const char *name;
+        QByteArray dxf;
+        QStringList options;
+        int width, height;
+    } cases[] = {
+        {"MultiplierTwo", rectangle(10, 20), {"--fit", "-m", "2"}, 204, 104},
+        {"MultiplierOne", rectangle(10, 20), {"--fit", "-m", "1"}, 104, 54},
+        {"MarginTen", rectangle(10, 20), {"--fit", "-m", "2", "--margin", "10"}, 224, 114},
+        {"MarginTenAtOne", rectangle(10, 20), {"--fit", "-m", "1", "--margin", "10"}, 114, 59},
+        {"MarginFifty", rectangle(10, 20), {"--fit", "-m", "2", "--margin", "50"}, 304, 154},
+        {"FarBelowTheOrigin", rectangle(-1000, -500), {"--fit", "-m", "2"}, 204, 104},
+        {"FarBeyondTheViewport", rectangle(5000, 3000), {"--fit", "-m", "2"}, 204, 104},
+        {"LonePoint", EntitiesDxf("0\nPOINT\n10\n5\n20\n3\n"), {"--fit"}, 4, 4},
+        {"NothingDrawnKeepsTheDefault", EntitiesDxf("0\nTEXT\n10\n5\n20\n3\n1\nx\n"), {"--fit"}, 699, 440},
+        {"WithoutFit", rectangle(10, 20), {"-m", "2"}, 699, 440},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const BmpPicture pic = convertedPicture(k.dxf, k.options);
+        EXPECT_EQ(pic.width, k.width);
+        EXPECT_EQ(pic.height, k.height);
+    }
+}
+
+TEST(Fit, DrawingsCornersLandTwoPixelsIn)
+{
+    const struct
+    {
+        const char *name;
+        QStringList options;
+        int left, top; // the rectangle's top-left corner, pixels; it is 200 x 100 pixels
+    } cases[] = {
+        {"NoMargin", {"--fit", "-m", "2"}, 2, 2},
+        {"MarginTen", {"--fit", "-m", "2", "--margin", "10"}, 12, 7},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const BmpPicture pic = convertedPicture(rectangle(10, 20), k.options);
+        ASSERT_GT(pic.width, k.left + 200);
+        ASSERT_GT(pic.height, k.top + 100);
+        const int right = k.left + 200, bottom = k.top + 100;
+        for (int y = 0; y < pic.height; ++y)
+            for (int x = 0; x < pic.width; ++x) {
+                const bool onEdge = ((x == k.left || x == right) && y >= k.top && y <= bottom) ||
+                                    ((y == k.top || y == bottom) && x >= k.left && x <= right);
+                EXPECT_EQ(pic.at(x, y), onEdge ? 0xFFFFFFu : 0u) << x << ", " << y;
+            }
+        EXPECT_EQ(pic.count(0xFFFFFF), 2u * 201u + 2u * 99u);
+    }
+    // Where the drawing lies does not matter: the same rectangle far below the origin is the same picture.
+    EXPECT_EQ(convertedPicture(rectangle(-1000, -500), {"--fit", "-m", "2"}).pixels,
+              convertedPicture(rectangle(10, 20), {"--fit", "-m", "2"}).pixels);
+}
 } // namespace
