@@ -176,7 +176,7 @@ BmpPicture convertedPicture(const QByteArray &dxf, const QStringList &options)
     TestFolder folder;
     const QString in = folder.write(QStringLiteral("d.dxf"), dxf);
     const QString bmp = folder.path(QStringLiteral("d.bmp"));
-    const Outcome run = convert(options + QStringList{QStringLiteral("-o"), bmp, in});
+    const ConverterRun run = convert(options + QStringList{QStringLiteral("-o"), bmp, in});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     return ReadBmp(bmp);
 }
