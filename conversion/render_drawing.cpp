@@ -5,6 +5,7 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
 #include "numbers.h"
+#include "recording_canvas.h"
 
 #include <QFileInfo>
 
@@ -14,14 +15,31 @@ namespace {
 constexpr double Allowance = 80;          // twips added to the extent in each direction
 constexpr double PlacementHeight = 8730;  // vertical threshold and offset of the first placement
 
-void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport)
+// For a picture beyond the canvas limit: the largest multiplier that would make one within it, when
+// one would. `seed` is the extent before this conversion, which does not scale.
+QString multiplierAdvice(const ConversionState &state, QSizeF seed, QSizeF fixed)
+{
+    double multiplier = 0;
+    if (!ParseSettingNumber(state.DxfMultiplier, multiplier))
+        return {};
+    const double largest = LargestFittingMultiplier(multiplier, {state.MaxX, state.MaxY}, seed, fixed);
+    if (!(largest > 0))
+        return {};
+    return QStringLiteral("try a smaller multiplier: %1 is the largest that fits").arg(RoundDownSignificant(largest, 3));
+}
+
+void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
+                QSizeF seed)
 {
     // The margin is a percentage of the canvas as it stands before this sizing.
     const double w0 = canvas.width();
     const double width = state.MaxX + Allowance + SettingNumber(settings.margin, "margin") * w0 / 100;
     const double h0 = canvas.height();
     const double height = state.MaxY + Allowance + SettingNumber(settings.margin, "margin") * h0 / 100;
-    CheckCanvasSize(float(width), float(height));
+    // The advice reads the file's extent against the settings; it is worked out only when needed.
+    if (!CanvasSizeFits(float(width), float(height)))
+        CheckCanvasSize(float(width), float(height),
+                        multiplierAdvice(state, seed, {width - state.MaxX, height - state.MaxY}));
     canvas.setWidth(float(width));
     canvas.setHeight(float(height));
 
@@ -82,7 +100,8 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
                 handler(ctx);
         }
     } catch (ConversionError &error) {
-        error.setPlace(state.DxfFileName, reader.line());
+        // A setting is wrong wherever the file stands when it is first used.
+        error.setPlace(state.DxfFileName, error.kind() == ConversionError::Kind::InvalidSetting ? 0 : reader.line());
         throw;
     }
 }
@@ -107,6 +126,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         progress->bytesRead = 0;
         progress->bytesTotal = 2 * QFileInfo(state.DxfFileName).size();
     }
+    const QSizeF seed(state.MaxX, state.MaxY);
     try {
         state.DxfMultiplier = settings.multiplier;
         const double drawWidth = RoundHalfEven(SettingNumber(settings.drawWidth, "draw width"));
@@ -118,7 +138,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
             state.Pass = pass;
             readPass(state, canvas, progress);
             if (pass == 1)
-                sizeCanvas(state, settings, canvas, viewport);
+                sizeCanvas(state, settings, canvas, viewport, seed);
         }
     } catch (ConversionError &error) {
         error.setPlace(state.DxfFileName, 0);
@@ -126,4 +146,26 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
     }
     state.DrawingReady = 1;
     placeCanvas(canvas, viewport);
+}
+
+QSizeF MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
+{
+    ConversionState state;
+    state.DxfFileName = path;
+    state.DxfMultiplier = multiplier;
+    state.MaxX = 0;
+    state.MaxY = 0;
+    state.Pass = 1;
+    if (progress) {
+        progress->bytesRead = 0;
+        progress->bytesTotal = QFileInfo(path).size();
+    }
+    RecordingCanvas untouched; // the measuring pass draws nothing
+    try {
+        readPass(state, untouched, progress);
+    } catch (ConversionError &error) {
+        error.setPlace(path, 0);
+        throw;
+    }
+    return {state.MaxX, state.MaxY};
 }
