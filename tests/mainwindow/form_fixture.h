@@ -23,9 +23,10 @@ class FormTest : public ::testing::Test
 protected:
     struct Asked
     {
-        QString dialog; // "open", "save" or "color"
+        QString dialog; // "open", "save", "color" or "confirm"
         QString title;
-        QString filter;
+        QString filter; // for a question, its text
+        QString folder; // where a file dialog starts
     };
 
     FormTest();
@@ -58,6 +59,7 @@ protected:
     QStringList openAnswers;
     QStringList saveAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    std::deque<bool> confirmAnswers; // No when empty
     std::vector<Asked> asked;
     QStringList warnings;
     int beeps = 0;
