@@ -45,11 +45,13 @@ int AnchoredScrollValue(int value, double before, double after, int maximum)
 
 double FitMultiplier(double multiplier, QSizeF extent)
 {
+    // A point at the viewport's very edge would fall on the pixel just beyond it.
+    const double width = ViewportWidth - TwipsPerPixel, height = ViewportHeight - TwipsPerPixel;
     double scale = std::numeric_limits<double>::infinity();
     if (extent.width() > 0)
-        scale = ViewportWidth / extent.width();
+        scale = width / extent.width();
     if (extent.height() > 0)
-        scale = std::min(scale, ViewportHeight / extent.height());
+        scale = std::min(scale, height / extent.height());
     if (!std::isfinite(scale))
         return 0;
     return RoundDownSignificant(multiplier * scale, 3);
