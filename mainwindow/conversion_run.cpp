@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QThread>
 #include <QTimer>
 
@@ -97,11 +98,19 @@ ConversionRun::Outcome ConversionRun::run(QWidget *window)
         if (const int value = int(fraction() * ProgressSteps); value > dialog.value())
             dialog.setValue(value);
     });
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [this, &delay, &poll] {
+    // The worker stops at its next block, which can take a moment while a large canvas is made:
+    // the dialog says so until then, instead of vanishing at once.
+    QObject::disconnect(&dialog, &QProgressDialog::canceled, &dialog, &QProgressDialog::cancel);
+    const auto cancel = [this, &dialog, &delay] {
         m_progress.cancelRequested = true;
         delay.stop();
-        poll.stop();
-    });
+        dialog.setLabelText(QObject::tr("Cancelling ..."));
+        if (auto *button = dialog.findChild<QPushButton *>())
+            button->setEnabled(false);
+        dialog.show(); // Escape hides it
+    };
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, cancel);
+    QObject::connect(&dialog, &QDialog::rejected, &dialog, cancel);
     delay.start(ProgressDelayMs);
     poll.start(ProgressPollMs);
 

@@ -378,7 +378,8 @@ void Form1::Command2_Click()
 void Form1::Command5_Click() { apply(); }
 
 // True when the drawing was converted again; a failure or a cancel leaves the window as it was.
-bool Form1::apply()
+// `failed` runs before a failure is told.
+bool Form1::apply(const std::function<void()> &failed)
 {
     if (m_state.DxfFileName.isEmpty()) {
         // No drawing: the canvas is only cleared.
@@ -392,7 +393,7 @@ bool Form1::apply()
     canvas->setWidth(m_canvas->width());
     canvas->setHeight(m_canvas->height());
     ConversionRun run(m_state, settings(), std::move(canvas));
-    return convert(run) == ConversionRun::Outcome::Converted;
+    return convert(run, failed) == ConversionRun::Outcome::Converted;
 }
 
 // Converts the open drawing afresh at the multiplier that shows it whole in the view.
@@ -423,8 +424,9 @@ void Form1::zoom(int notches, QPointF at)
     ParseSettingNumber(Text1->text(), after);
     const float height = m_canvas->height();
     const int h = HScroll1->value(), v = VScroll1->value();
-    if (!apply()) {
-        Text1->setText(typed);
+    const auto restore = [this, &typed] { Text1->setText(typed); };
+    if (!apply(restore)) {
+        restore();
         return;
     }
     // x grows from the canvas's left edge; y is flipped about its bottom edge.

@@ -93,7 +93,7 @@ private:
     void Command2_Click();
     void Command5_Click();
     void openDrawing(const QString &path, const ConversionState &before);
-    bool apply();
+    bool apply(const std::function<void()> &failed = {});
     void fitToView();
     void zoom(int notches, QPointF at);
     void showFileName();

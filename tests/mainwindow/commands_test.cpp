@@ -262,8 +262,11 @@ TEST_F(Commands, CancelDuringALongConversionLeavesTheEarlierPicture)
         });
         if (progress) {
             EXPECT_TRUE(progress->labelText().contains(QStringLiteral("slow.dxf")));
-            QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
-            cancelled = progress->wasCanceled();
+            QPushButton *cancel = progress->findChild<QPushButton *>();
+            QTest::mouseClick(cancel, Qt::LeftButton);
+            // It stays, saying so, until the worker has stopped.
+            cancelled = progress->isVisible() && !cancel->isEnabled() &&
+                        progress->labelText() == QStringLiteral("Cancelling ...");
         }
         QFile sender(pipe);
         if (sender.open(QIODevice::WriteOnly))

@@ -33,7 +33,11 @@ FormTest::FormTest()
         colorAnswers.pop_front();
         return answer;
     };
-    dialogs.warn = [this](QWidget *, const QString &, const QString &text) { warnings << text; };
+    dialogs.warn = [this](QWidget *, const QString &, const QString &text) {
+        warnings << text;
+        if (whileWarning)
+            whileWarning();
+    };
     form.setDialogs(std::move(dialogs));
     // Nothing leaves the machine: the news comes from a port where nothing listens.
     NewsSource news;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <optional>
 #include <vector>
@@ -62,6 +63,7 @@ protected:
     std::deque<bool> confirmAnswers; // No when empty
     std::vector<Asked> asked;
     QStringList warnings;
+    std::function<void()> whileWarning; // runs while a warning is shown
     int beeps = 0;
 };
 

@@ -230,9 +230,12 @@ TEST_F(Habits, AZoomThatFailsPutsTheMultiplierBack)
     open(writeDxf(QStringLiteral("wide.dxf"), LineEntity(0, 0, 1500, 10)));
     ASSERT_EQ(form.conversionState().DrawingReady, 1);
     const float width = form.canvas().width();
+    QString shownWithTheWarning;
+    whileWarning = [&] { shownWithTheWarning = control<QLineEdit>("Text1")->text(); };
     wheel({100, 100}, {0, 120}, Qt::ControlModifier);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("is the largest that fits"))) << warnings[0].toStdString();
+    EXPECT_EQ(shownWithTheWarning, QStringLiteral("17.8"));
     EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
     EXPECT_EQ(form.canvas().width(), width);
 }
