@@ -303,4 +303,25 @@ TEST_F(Commands, AFailedSaveNamesTheFileAndLeavesTheEarlierFileIntact)
     EXPECT_TRUE(warnings[0].contains(earlier)) << warnings[0].toStdString();
     EXPECT_EQ(readAll(earlier), QByteArray("earlier picture"));
 }
+TEST_F(Commands, ClosingTheWindowDuringAConversionStopsIt)
+{
+    activate();
+    const QString pipe = folder.path(QStringLiteral("slow.dxf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QTimer::singleShot(0, &form, [&] {
+        QTest::qWaitFor([&] {
+            auto *progress = form.findChild<QProgressDialog *>();
+            return progress && progress->isVisible();
+        });
+        form.close();
+        QFile sender(pipe);
+        if (sender.open(QIODevice::WriteOnly))
+            sender.write(EntitiesDxf(LineEntity(0, 0, 50, 40)));
+    });
+    open(pipe);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.findChild<QProgressDialog *>(), nullptr);
+    EXPECT_EQ(form.conversionState().DrawingReady, 0);
+    EXPECT_TRUE(warnings.isEmpty());
+}
 } // namespace
