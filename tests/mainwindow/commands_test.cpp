@@ -235,8 +235,14 @@ TEST_F(Commands, ApplyWithASmallerMultiplierWorksAfterTooBig)
     EXPECT_EQ(form.canvas().width(), 2000 * 0.6 * 15 + 80);
 }
 
-TEST_F(Commands, CancelDuringALongConversionLeavesTheEarlierPicture)
+// How the user cancels: the dialog's button, or Escape.
+class Cancel : public FormTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(Cancel, DuringALongConversionLeavesTheEarlierPicture)
+{
+    const bool byEscape = GetParam();
     activate();
     open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
     control<QLineEdit>("Text3")->setText(QStringLiteral("5"));
@@ -263,7 +269,10 @@ TEST_F(Commands, CancelDuringALongConversionLeavesTheEarlierPicture)
         if (progress) {
             EXPECT_TRUE(progress->labelText().contains(QStringLiteral("slow.dxf")));
             QPushButton *cancel = progress->findChild<QPushButton *>();
-            QTest::mouseClick(cancel, Qt::LeftButton);
+            if (byEscape)
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                QTest::mouseClick(cancel, Qt::LeftButton);
             // It stays, saying so, until the worker has stopped.
             cancelled = progress->isVisible() && !cancel->isEnabled() &&
                         progress->labelText() == QStringLiteral("Cancelling ...");
@@ -292,6 +301,9 @@ TEST_F(Commands, CancelDuringALongConversionLeavesTheEarlierPicture)
     EXPECT_GT(form.canvas().width(), picture.width() * 15);
 }
 
+INSTANTIATE_TEST_SUITE_P(Commands, Cancel, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "ByEscape" : "ByItsButton"; });
+
 TEST_F(Commands, AFailedSaveNamesTheFileAndLeavesTheEarlierFileIntact)
 {
     open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
@@ -303,6 +315,7 @@ TEST_F(Commands, AFailedSaveNamesTheFileAndLeavesTheEarlierFileIntact)
     EXPECT_TRUE(warnings[0].contains(earlier)) << warnings[0].toStdString();
     EXPECT_EQ(readAll(earlier), QByteArray("earlier picture"));
 }
+
 TEST_F(Commands, ClosingTheWindowDuringAConversionStopsIt)
 {
     activate();
