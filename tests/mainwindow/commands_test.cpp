@@ -262,11 +262,12 @@ TEST_P(Cancel, DuringALongConversionLeavesTheEarlierPicture)
         click("Command1");
         askedMeanwhile = asked.size();
         QProgressDialog *progress = nullptr;
-        QTest::qWaitFor([&] {
+        const bool shown = QTest::qWaitFor([&] {
             progress = form.findChild<QProgressDialog *>();
             return progress && progress->isVisible();
         });
-        if (progress) {
+        EXPECT_TRUE(shown);
+        if (shown) {
             EXPECT_TRUE(progress->labelText().contains(QStringLiteral("slow.dxf")));
             QPushButton *cancel = progress->findChild<QPushButton *>();
             if (byEscape)
@@ -322,10 +323,10 @@ TEST_F(Commands, ClosingTheWindowDuringAConversionStopsIt)
     const QString pipe = folder.path(QStringLiteral("slow.dxf"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     QTimer::singleShot(0, &form, [&] {
-        QTest::qWaitFor([&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
             auto *progress = form.findChild<QProgressDialog *>();
             return progress && progress->isVisible();
-        });
+        }));
         form.close();
         QFile sender(pipe);
         if (sender.open(QIODevice::WriteOnly))
