@@ -7,6 +7,7 @@
 #include "entity_handlers.h"
 #include "entity_stream.h"
 #include "numbers.h"
+#include "recording_canvas.h"
 
 #include <QFileInfo>
 
@@ -17,7 +18,21 @@ namespace {
 constexpr double Allowance = 80;          // twips added to the extent in each direction
 constexpr double PlacementHeight = 8730;  // vertical threshold and offset of the first placement
 
-void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport)
+// For a picture beyond the canvas limit: the largest multiplier that would make one within it, when
+// one would. `seed` is the extent before this conversion, which does not scale.
+QString multiplierAdvice(const ConversionState &state, QSizeF extent, QSizeF seed, QSizeF fixed)
+{
+    double multiplier = 0;
+    if (!ParseSettingNumber(state.DxfMultiplier, multiplier))
+        return {};
+    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed);
+    if (!(largest > 0))
+        return {};
+    return QStringLiteral("try a smaller multiplier: %1 is the largest that fits").arg(RoundDownSignificant(largest, 3));
+}
+
+void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
+                QSizeF seed)
 {
     const double margin = SettingNumber(settings.margin, "margin");
     const DrawingExtent &e = state.Extent;
@@ -45,7 +60,14 @@ void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas 
         width = state.MaxX + Allowance + margin * canvas.width() / 100;
         height = state.MaxY + Allowance + margin * canvas.height() / 100;
     }
-    CheckCanvasSize(float(width), float(height));
+    if (!CanvasSizeFits(float(width), float(height))) {
+        // What grows with the multiplier: the drawing (and, fitted, its margin); the rest stays.
+        const QSizeF scaled = settings.fit ? QSizeF(width - 4 * TwipsPerPixel, height - 4 * TwipsPerPixel)
+                                           : QSizeF(state.MaxX, state.MaxY);
+        CheckCanvasSize(float(width), float(height),
+                        multiplierAdvice(state, scaled, settings.fit ? QSizeF() : seed,
+                                         {width - scaled.width(), height - scaled.height()}));
+    }
     canvas.setWidth(float(width));
     canvas.setHeight(float(height));
 
@@ -286,7 +308,8 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
             }
         }
     } catch (ConversionError &error) {
-        error.setPlace(state.DxfFileName, reader.line());
+        // A setting is wrong wherever the file stands when it is first used.
+        error.setPlace(state.DxfFileName, error.kind() == ConversionError::Kind::InvalidSetting ? 0 : reader.line());
         throw;
     }
 }
@@ -311,6 +334,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         progress->bytesRead = 0;
         progress->bytesTotal = 2 * QFileInfo(state.DxfFileName).size();
     }
+    const QSizeF seed(state.MaxX, state.MaxY);
     try {
         state.DxfMultiplier = settings.multiplier;
         const double drawWidth = RoundHalfEven(SettingNumber(settings.drawWidth, "draw width"));
@@ -331,7 +355,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
             state.Pass = pass;
             readPass(state, canvas, progress);
             if (pass == 1)
-                sizeCanvas(state, settings, canvas, viewport);
+                sizeCanvas(state, settings, canvas, viewport, seed);
         }
     } catch (ConversionError &error) {
         error.setPlace(state.DxfFileName, 0);
@@ -339,4 +363,30 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
     }
     state.DrawingReady = 1;
     placeCanvas(canvas, viewport);
+}
+
+QSizeF MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
+{
+    ConversionState state;
+    state.DxfFileName = path;
+    state.DxfMultiplier = multiplier;
+    state.MaxX = 0;
+    state.MaxY = 0;
+    state.Pass = 1;
+    if (progress) {
+        progress->bytesRead = 0;
+        progress->bytesTotal = QFileInfo(path).size();
+    }
+    RecordingCanvas untouched; // the measuring pass draws nothing
+    try {
+        readPass(state, untouched, progress);
+    } catch (ConversionError &error) {
+        error.setPlace(path, 0);
+        throw;
+    }
+    // As the picture would hold it: a drawing below the origin moves onto it.
+    const DrawingExtent &e = state.Extent;
+    if (e.empty())
+        return {state.MaxX, state.MaxY};
+    return {std::max(state.MaxX, e.maxX - std::min(e.minX, 0.0)), std::max(state.MaxY, e.maxY - std::min(e.minY, 0.0))};
 }

@@ -6,6 +6,7 @@
 #include "drawing_settings.h"
 #include "viewport.h"
 
+#include <QSizeF>
 #include <QString>
 
 /// What the open command does before converting: clears the canvas, gives it the
@@ -19,3 +20,8 @@ void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &pa
 /// `progress`, when given, follows the bytes read and can cancel (ConversionError(Cancelled)).
 void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
                    ConversionProgress *progress = nullptr);
+
+/// The drawing's extent in twips at `multiplier` (pixels per drawing unit): its largest x and y from
+/// the origin, read in one measuring pass with nothing seeded and nothing drawn; 0 where it has none.
+/// Throws ConversionError as RenderDrawing does; `progress` counts the one pass.
+QSizeF MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress = nullptr);

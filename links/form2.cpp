@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QWindow>
 
 namespace {
 const QString CompanyName = QStringLiteral("Kestrani");
@@ -79,6 +80,9 @@ Form2::Form2(QWidget *owner)
     createNotice();
     createLinks();
     Form_Load();
+    // Every change of the active window counts, also the one that follows a closing message
+    // box or file dialog, which this box never sees as its own deactivation.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form2::Form_Deactivate);
 }
 
 QString Form2::NoticeText()
@@ -104,13 +108,6 @@ QString Form2::LogoMessage()
 {
     return QStringLiteral("An ellipse with a ratio between major and minor axes = 3:1 rotated 360 degree!") +
            QLatin1Char(' ') + SiteHost();
-}
-
-void Form2::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::ActivationChange)
-        Form_Deactivate();
-    QWidget::changeEvent(event);
 }
 
 void Form2::createTitle()
@@ -195,8 +192,8 @@ void Form2::Form_Load()
 void Form2::Form_Deactivate()
 {
     // Only another window of this program taking over counts: not closing
-    // this box, not leaving the program, and not a modal box such as the
-    // logo message, which this box opened itself.
+    // this box, not leaving the program, and not a modal window (the logo
+    // message, a file dialog) while it is open.
     const QWidget *active = QApplication::activeWindow();
     if (!isVisible() || !active || active == this || active->isModal() || QApplication::activeModalWidget())
         return;

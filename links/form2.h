@@ -11,7 +11,8 @@ class VBLink;
 
 // The about box: title, logo, notices and links to the maker's site. It does
 // not block its owner, but takes the focus back, with a beep, whenever
-// another window of the program becomes active. It deletes itself on close.
+// another window of the program becomes active, also once a message box or
+// file dialog has closed. It deletes itself on close.
 class Form2 : public QWidget
 {
     Q_OBJECT
@@ -25,9 +26,6 @@ public:
 
     /// Returns the logo link's message: the logo explained, then the site's host name.
     static QString LogoMessage();
-
-protected:
-    void changeEvent(QEvent *event) override;
 
 private:
     void createTitle();

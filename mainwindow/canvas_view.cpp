@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QWheelEvent>
 
 namespace {
 int pixels(float twips) { return int(RoundHalfEven(double(twips) / TwipsPerPixel)); }
@@ -14,7 +15,7 @@ int pixels(float twips) { return int(RoundHalfEven(double(twips) / TwipsPerPixel
 
 CanvasView::CanvasView(const RasterCanvas &canvas, QWidget *parent)
     : QWidget(parent)
-    , m_canvas(canvas)
+    , m_canvas(&canvas)
 {
     // Movements without a button reach the drag step too; it ignores them unless grabbed.
     setMouseTracking(true);
@@ -54,20 +55,26 @@ void CanvasView::applyPointer()
         unsetCursor();
 }
 
+void CanvasView::setCanvas(const RasterCanvas &canvas)
+{
+    m_canvas = &canvas;
+    showCanvas();
+}
+
 void CanvasView::showCanvas()
 {
-    resize(TwipsToPixels(m_canvas.width()), TwipsToPixels(m_canvas.height()));
+    resize(TwipsToPixels(m_canvas->width()), TwipsToPixels(m_canvas->height()));
     update();
 }
 
 void CanvasView::paintEvent(QPaintEvent *event)
 {
     // The canvas can be tens of thousands of pixels on a side: copy only what is exposed.
-    const QImage image = m_canvas.image();
+    const QImage image = m_canvas->image();
     QPainter painter(this);
     const QRect exposed = event->rect();
     if (!image.rect().contains(exposed))
-        painter.fillRect(exposed, ToQColor(m_canvas.backColor()));
+        painter.fillRect(exposed, ToQColor(m_canvas->backColor()));
     painter.drawImage(exposed.topLeft(), image, exposed);
 }
 
@@ -87,6 +94,21 @@ void CanvasView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPointF at = event->position() * TwipsPerPixel;
     emit moved(float(at.x()), float(at.y()));
+    event->accept();
+}
+
+void CanvasView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click holds the canvas as any press does.
+    mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}
+
+void CanvasView::wheelEvent(QWheelEvent *event)
+{
+    const QPointF at = event->position() * TwipsPerPixel;
+    emit wheelTurned(event->angleDelta(), event->modifiers(), at);
     event->accept();
 }
 

@@ -15,8 +15,11 @@ class CanvasView : public QWidget
 public:
     enum class Hand { Open, Closed };
 
-    /// A view of `canvas`, which must outlive it.
+    /// A view of `canvas`, which must outlive it or be replaced first.
     CanvasView(const RasterCanvas &canvas, QWidget *parent = nullptr);
+
+    /// Shows `canvas` from now on, at its size; it must outlive the view or be replaced first.
+    void setCanvas(const RasterCanvas &canvas);
 
     /// The canvas's left and top edges in the viewport, twips.
     float left() const { return m_left; }
@@ -44,17 +47,24 @@ signals:
     void released();
     /// The pointer moved, with or without a button held; twips from the canvas's corner.
     void moved(float x, float y);
+    /// The left button was double-clicked on the canvas.
+    void doubleClicked();
+    /// The wheel turned over the canvas by `angleDelta` (eighths of a degree, across and down) with
+    /// `modifiers` held, the pointer at `at` (twips from the canvas's corner).
+    void wheelTurned(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void applyPointer();
 
-    const RasterCanvas &m_canvas;
+    const RasterCanvas *m_canvas;
     float m_left = 0;
     float m_top = 0;
     bool m_custom = false;

@@ -7,12 +7,13 @@
 Dialogs Dialogs::standard()
 {
     Dialogs d;
-    // No initial name, folder, default extension or options: the commands set only a title and a filter.
-    d.openFileName = [](QWidget *parent, const QString &title, const QString &filter) {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filter);
+    // No initial name and no default extension: the commands set a title, a filter and where to start.
+    d.openFileName = [](QWidget *parent, const QString &title, const QString &filter, const QString &folder) {
+        return QFileDialog::getOpenFileName(parent, title, folder, filter);
     };
-    d.saveFileName = [](QWidget *parent, const QString &title, const QString &filter) {
-        return QFileDialog::getSaveFileName(parent, title, QString(), filter);
+    // The dialog would ask about the name as typed, before ".bmp" is added; the save command asks instead.
+    d.saveFileName = [](QWidget *parent, const QString &title, const QString &filter, const QString &folder) {
+        return QFileDialog::getSaveFileName(parent, title, folder, filter, nullptr, QFileDialog::DontConfirmOverwrite);
     };
     d.chooseColor = [](QWidget *parent) -> std::optional<QColor> {
         // An invalid colour is the dialog's cancel; any valid one, black too, is a choice.
@@ -23,6 +24,10 @@ Dialogs Dialogs::standard()
     };
     d.warn = [](QWidget *parent, const QString &title, const QString &text) {
         QMessageBox::warning(parent, title, text);
+    };
+    d.confirm = [](QWidget *parent, const QString &title, const QString &text) {
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+               QMessageBox::Yes;
     };
     return d;
 }

@@ -9,41 +9,35 @@
 #include "property_store.h"
 #include "site.h"
 #include "vblink.h"
+#include "numbers.h"
 #include "pan_geometry.h"
 #include "picture_file.h"
 #include "render_drawing.h"
+#include "scroll_bar.h"
 #include "swatch.h"
+#include "wait_cursor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
+#include <QShortcut>
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 namespace {
 const QString MessageTitle = QStringLiteral("Vantorel");
-
-// An arrow step of a scroll bar, twips; a page step is the viewport's extent.
-constexpr int ScrollArrowStep = 450;
-
-// The hourglass for as long as the program is busy in one handler.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 bool isLeftButton(const QEvent *event)
 {
@@ -63,6 +57,9 @@ Form1::Form1(QWidget *parent)
     createLines();
     setTabOrder();
     connectControls();
+    createShortcuts();
+    // A DXF file dropped anywhere on the window opens.
+    setAcceptDrops(true);
 }
 
 Form1::~Form1() = default;
@@ -145,11 +142,11 @@ QWidget *Form1::createControl(const ControlDesign &design, QWidget *container)
         return frame;
     }
     case ControlKind::Canvas:
-        return new CanvasView(m_canvas, container);
+        return new CanvasView(*m_canvas, container);
     case ControlKind::HScrollBar:
-        return new QScrollBar(Qt::Horizontal, container);
+        return new ScrollBar(Qt::Horizontal, container);
     case ControlKind::VScrollBar:
-        return new QScrollBar(Qt::Vertical, container);
+        return new ScrollBar(Qt::Vertical, container);
     case ControlKind::Link: {
         // The news link keeps its designed font; its caption comes at start-up.
         PropertyStore store;
@@ -208,6 +205,21 @@ void Form1::connectControls()
     connect(Picture1, &CanvasView::pressed, this, &Form1::Picture1_MouseDown);
     connect(Picture1, &CanvasView::released, this, &Form1::Picture1_MouseUp);
     connect(Picture1, &CanvasView::moved, this, &Form1::Picture1_MouseMove);
+    connect(Picture1, &CanvasView::wheelTurned, this, &Form1::Picture1_Wheel);
+    connect(Picture1, &CanvasView::doubleClicked, this, &Form1::fitToView);
+}
+
+void Form1::createShortcuts()
+{
+    // The buttons' own shortcuts press them visibly, as a click would.
+    Command1->setShortcut(QKeySequence::Open);
+    Command2->setShortcut(QKeySequence::Save);
+    Command3->setShortcut(QKeySequence::HelpContents);
+    // Enter on a focused button presses it, as Space does.
+    for (QPushButton *button : {Command1, Command2, Command3, Command4, Command5})
+        button->setAutoDefault(true);
+    auto *fit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
+    connect(fit, &QShortcut::activated, this, &Form1::fitToView);
 }
 
 void Form1::Form_Load()
@@ -221,13 +233,13 @@ void Form1::Form_Load()
     m_splash->show();
     QCoreApplication::processEvents();
 
-    m_state.MaxX = m_canvas.width();
-    m_state.MaxY = m_canvas.height();
+    m_state.MaxX = m_canvas->width();
+    m_state.MaxY = m_canvas->height();
     Picture2->setFillColor(0xFFFFFF);
     Picture3->setFillColor(0x000000);
-    m_canvas.setBackColor(Picture3->fillColor());
-    m_canvas.setForeColor(Picture2->fillColor());
-    m_canvas.setDrawWidth(1);
+    m_canvas->setBackColor(Picture3->fillColor());
+    m_canvas->setForeColor(Picture2->fillColor());
+    m_canvas->setDrawWidth(1);
     Picture1->showCanvas();
 
     // It may wait for a download while the splash window stays on screen.
@@ -284,17 +296,53 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Form1::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedDrawing(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent *event)
+{
+    const QString path = DroppedDrawing(*event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop has ended, so that the program it came from is not kept waiting.
+    QMetaObject::invokeMethod(this, [this, path] { openFile(path); }, Qt::QueuedConnection);
+}
+
 // The open command: choose a DXF file and convert it from scratch.
 void Form1::Command1_Click()
 {
+    const ConversionState before = m_state;
     m_state.DxfFileName.clear();
     const QString chosen = m_dialogs.openFileName(this, QStringLiteral("Vantorel, select a DXF drawing"),
-                                                  QStringLiteral("DXF files only (*.dxf)"));
+                                                  QStringLiteral("DXF files only (*.dxf)"), m_lastFolder);
     if (chosen.isEmpty())
         return;
-    PrepareNewDrawing(m_state, m_canvas, chosen);
-    Picture1->setToolTip(m_state.DxfFileName);
-    renderDrawing();
+    openDrawing(chosen, before);
+}
+
+void Form1::openFile(const QString &path) { openDrawing(path, m_state); }
+
+// Converts `path` afresh. Cancelled, the window goes back to `before`; failed, the file stays open with
+// the extent of a new drawing on a cleared canvas, so that Apply can try it with other settings.
+void Form1::openDrawing(const QString &path, const ConversionState &before)
+{
+    m_lastFolder = QFileInfo(path).absolutePath();
+    ConversionRun run(m_state, settings(), std::make_unique<RasterCanvas>());
+    PrepareNewDrawing(run.state, *run.canvas, path);
+    const ConversionRun::Outcome outcome = convert(run, [this, &path] {
+        PrepareNewDrawing(m_state, *m_canvas, path);
+        applyViewport(HeadlessViewport());
+        Picture1->showCanvas();
+        showFileName();
+    });
+    if (outcome == ConversionRun::Outcome::Cancelled)
+        m_state = before;
+    else
+        showFileName();
 }
 
 // The save command: write the canvas to a BMP file, once a conversion has run.
@@ -304,44 +352,143 @@ void Form1::Command2_Click()
         Beep();
         return;
     }
-    const QString chosen = m_dialogs.saveFileName(this, QStringLiteral("Vantorel, save"),
-                                                  QStringLiteral("As BMP files only (*.bmp)"));
-    if (chosen.isEmpty())
-        return;
-    const QString path = BmpFileName(chosen);
+    QString path;
+    for (;;) {
+        const QString chosen = m_dialogs.saveFileName(this, QStringLiteral("Vantorel, save"),
+                                                      QStringLiteral("As BMP files only (*.bmp)"), m_lastFolder);
+        if (chosen.isEmpty())
+            return;
+        path = BmpFileName(chosen);
+        // Asked here, about the name with ".bmp" added; No goes back to the choice of a name.
+        if (!QFileInfo::exists(path) ||
+            m_dialogs.confirm(this, MessageTitle,
+                              tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
+            break;
+    }
+    m_lastFolder = QFileInfo(path).absolutePath();
     try {
         const WaitCursor wait;
-        SavePicture(m_canvas.image(), path);
+        SavePicture(m_canvas->image(), path);
     } catch (const ConversionError &error) {
-        m_dialogs.warn(this, MessageTitle, QStringLiteral("The picture was not saved.\n\n%1").arg(error.message()));
+        m_dialogs.warn(this, MessageTitle, tr("The picture was not saved.\n\n%1").arg(error.message()));
     }
 }
 
 // The apply command: convert the same file again with the settings as they now stand.
-void Form1::Command5_Click()
+void Form1::Command5_Click() { apply(); }
+
+// True when the drawing was converted again; a failure or a cancel leaves the window as it was.
+// `failed` runs before a failure is told.
+bool Form1::apply(const std::function<void()> &failed)
 {
-    m_canvas.clear();
-    renderDrawing();
+    if (m_state.DxfFileName.isEmpty()) {
+        // No drawing: the canvas is only cleared.
+        m_canvas->clear();
+        Picture1->showCanvas();
+        return false;
+    }
+    // A canvas of the same size, as a cleared one: the margin is a share of it, and the extent
+    // that the driver adds to it is kept, so a re-applied canvas never shrinks.
+    auto canvas = std::make_unique<RasterCanvas>();
+    canvas->setWidth(m_canvas->width());
+    canvas->setHeight(m_canvas->height());
+    ConversionRun run(m_state, settings(), std::move(canvas));
+    return convert(run, failed) == ConversionRun::Outcome::Converted;
 }
 
-void Form1::renderDrawing()
+// Converts the open drawing afresh at the multiplier that shows it whole in the view.
+void Form1::fitToView()
 {
-    QString failure;
-    {
-        const WaitCursor wait;
-        try {
-            RenderDrawing(m_state, settings(), m_canvas, *this);
-        } catch (const ConversionError &error) {
-            failure = error.message();
-        } catch (const std::bad_alloc &) {
-            failure = QStringLiteral("%1: there is not enough memory for the picture; try a smaller multiplier")
-                          .arg(m_state.DxfFileName);
-        }
-        // What was drawn so far shows, also after a failure.
-        Picture1->showCanvas();
+    if (m_state.DxfFileName.isEmpty())
+        return;
+    ConversionRun run(m_state, settings(), std::make_unique<RasterCanvas>());
+    run.fitToViewport();
+    if (convert(run) != ConversionRun::Outcome::Converted)
+        return;
+    Text1->setText(run.settings.multiplier);
+    // The drawing stands from the canvas's left edge up from its bottom edge.
+    HScroll1->setValue(0);
+    VScroll1->setValue(VScroll1->maximum());
+}
+
+// Ctrl+wheel: a multiplier `notches` steps larger or smaller, applied, with the drawing's point at
+// `at` (twips from the canvas's corner) kept under the pointer.
+void Form1::zoom(int notches, QPointF at)
+{
+    const QString typed = Text1->text();
+    double before = 0;
+    if (m_state.DxfFileName.isEmpty() || !ParseSettingNumber(typed, before) || !(before > 0))
+        return;
+    Text1->setText(MultiplierText(ZoomedMultiplier(before, notches)));
+    double after = 0;
+    ParseSettingNumber(Text1->text(), after);
+    const float height = m_canvas->height();
+    const int h = HScroll1->value(), v = VScroll1->value();
+    const auto restore = [this, &typed] { Text1->setText(typed); };
+    if (!apply(restore)) {
+        restore();
+        return;
     }
-    if (!failure.isEmpty())
-        m_dialogs.warn(this, MessageTitle, QStringLiteral("The drawing could not be converted.\n\n%1").arg(failure));
+    // x grows from the canvas's left edge; y is flipped about its bottom edge.
+    const double ratio = after / before;
+    HScroll1->setValue(AnchoredScrollValue(h, at.x(), at.x() * ratio, HScroll1->maximum()));
+    VScroll1->setValue(
+        AnchoredScrollValue(v, at.y(), double(m_canvas->height()) - (double(height) - at.y()) * ratio, VScroll1->maximum()));
+}
+
+void Form1::showFileName()
+{
+    Picture1->setToolTip(m_state.DxfFileName);
+    setWindowTitle(tr("%1 - %2").arg(QFileInfo(m_state.DxfFileName).fileName(), QString::fromLatin1(Form1Caption)));
+}
+
+ConversionRun::Outcome Form1::convert(ConversionRun &run, const std::function<void()> &failed)
+{
+    // The worker's viewport starts where the window's stands, so that it ends as the window's would.
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        run.viewport.setScrollMaximum(o, bar(o)->maximum());
+        run.viewport.setScrollValue(o, bar(o)->value());
+    }
+    run.viewport.setCanvasLeft(canvasLeft());
+    run.viewport.setCanvasTop(canvasTop());
+    const ConversionRun::Outcome outcome = run.run(this);
+    switch (outcome) {
+    case ConversionRun::Outcome::Converted:
+        takeOver(run);
+        break;
+    case ConversionRun::Outcome::Failed:
+        if (failed)
+            failed();
+        m_dialogs.warn(this, MessageTitle, tr("The drawing could not be converted.\n\n%1").arg(run.failure));
+        break;
+    case ConversionRun::Outcome::Cancelled:
+        break;
+    }
+    return outcome;
+}
+
+void Form1::takeOver(ConversionRun &run)
+{
+    m_state = run.state;
+    // The view moves to the new canvas before the old one goes.
+    Picture1->setCanvas(*run.canvas);
+    m_canvas = std::move(run.canvas);
+    applyViewport(run.viewport);
+}
+
+void Form1::applyViewport(const HeadlessViewport &viewport)
+{
+    for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+        const HeadlessViewport::Bar &b = o == Qt::Horizontal ? viewport.horizontal() : viewport.vertical();
+        if (b.enabled)
+            setScrollEnabled(o, true);
+        setScrollMaximum(o, b.maximum);
+        setScrollValue(o, b.value);
+    }
+    // The driver may leave the canvas where no bar value would: set its place as it left it.
+    setCanvasLeft(viewport.canvasLeft());
+    setCanvasTop(viewport.canvasTop());
+    setCanvasPointer(viewport.pointer());
 }
 
 void Form1::roundSetting(QLineEdit *box) { box->setText(RoundedSettingText(box->text())); }
@@ -411,4 +558,24 @@ void Form1::Picture1_MouseMove(float x, float y)
     }
     LastMouseX = RecordedPosition(x);
     LastMouseY = RecordedPosition(y);
+}
+
+// The wheel scrolls the drawing, across with Shift; with Ctrl it zooms about the pointer.
+void Form1::Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at)
+{
+    if (modifiers & Qt::ControlModifier) {
+        // A fine wheel turns in parts of a notch; each whole notch zooms once.
+        m_zoomTurn += angleDelta.y();
+        const int notches = m_zoomTurn / WheelNotch;
+        m_zoomTurn -= notches * WheelNotch;
+        if (notches != 0)
+            zoom(notches, at);
+        return;
+    }
+    if ((modifiers & Qt::ShiftModifier) && angleDelta.x() == 0)
+        angleDelta = QPoint(angleDelta.y(), 0);
+    if (angleDelta.x() != 0)
+        HScroll1->setValue(WheelScrollValue(HScroll1->value(), angleDelta.x(), HScroll1->maximum()));
+    if (angleDelta.y() != 0)
+        VScroll1->setValue(WheelScrollValue(VScroll1->value(), angleDelta.y(), VScroll1->maximum()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas_view.h"
+#include "conversion_run.h"
 #include "conversion_state.h"
 #include "dialogs.h"
 #include "drawing_settings.h"
@@ -13,6 +14,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+
 class Form3;
 class QGroupBox;
 class QFrame;
@@ -24,8 +28,10 @@ class Swatch;
 
 // The main window: the open, save and apply commands, the five drawing
 // settings, and the viewport in which the canvas is shown and panned. It owns
-// the state of the whole run; the conversion reaches the viewport through the
-// Viewport interface, which the window serves with its scroll bars and canvas.
+// the state of the whole run. Conversions run off its thread on copies (see
+// ConversionRun); the window takes over their state, canvas and viewport
+// results through the Viewport interface, which it serves with its scroll
+// bars and canvas.
 class Form1 : public QWidget, public Viewport
 {
     Q_OBJECT
@@ -39,7 +45,11 @@ public:
     /// settings, then hides the splash again. Call once, before the window is first shown.
     void Form_Load();
 
-    /// Replaces the dialogs (file choice, colour choice, warnings), as tests do.
+    /// Opens the DXF file at `path` as the open command does with a chosen file: for a file named
+    /// on the command line or dropped on the window. A failure is told in a warning box.
+    void openFile(const QString &path);
+
+    /// Replaces the dialogs (file choice, colour choice, warnings, questions), as tests do.
     void setDialogs(Dialogs dialogs);
     /// Replaces where the start-up news link is fetched from, as tests do; call before Form_Load.
     void setNewsSource(NewsSource source);
@@ -49,7 +59,7 @@ public:
     /// The conversion state of the run: the open file, the extent, DrawingReady.
     const ConversionState &conversionState() const { return m_state; }
     /// The canvas behind Picture1.
-    const RasterCanvas &canvas() const { return m_canvas; }
+    const RasterCanvas &canvas() const { return *m_canvas; }
     /// The settings as the controls hold them now.
     DrawingSettings settings() const;
 
@@ -66,6 +76,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void createControls();
@@ -73,13 +85,23 @@ private:
     void createLines();
     void setTabOrder();
     void connectControls();
+    void createShortcuts();
     QScrollBar *bar(Qt::Orientation orientation) const;
 
     // Commands.
     void Command1_Click();
     void Command2_Click();
     void Command5_Click();
-    void renderDrawing();
+    void openDrawing(const QString &path, const ConversionState &before);
+    bool apply(const std::function<void()> &failed = {});
+    void fitToView();
+    void zoom(int notches, QPointF at);
+    void showFileName();
+
+    // A conversion: run on copies, taken over when it succeeds; `failed` runs before the warning.
+    ConversionRun::Outcome convert(ConversionRun &run, const std::function<void()> &failed = {});
+    void takeOver(ConversionRun &run);
+    void applyViewport(const HeadlessViewport &viewport);
 
     // Settings.
     void roundSetting(QLineEdit *box);
@@ -91,10 +113,13 @@ private:
     void Picture1_MouseDown();
     void Picture1_MouseUp();
     void Picture1_MouseMove(float x, float y);
+    void Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at);
 
     ConversionState m_state;
-    RasterCanvas m_canvas;
+    std::unique_ptr<RasterCanvas> m_canvas = std::make_unique<RasterCanvas>();
     Dialogs m_dialogs;
+    QString m_lastFolder;  // where the file dialogs start: the folder of the last file opened or saved
+    int m_zoomTurn = 0;    // eighths of a degree of Ctrl+wheel not yet a whole notch
     NewsSource m_news = NewsSource::standard();
     QPointer<Form2> m_about; // the about box while it is open
 

@@ -2,6 +2,11 @@
 
 #include "numbers.h"
 
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include <algorithm>
 #include <cmath>
 
 bool IsNumericText(const QString &text)
@@ -31,4 +36,41 @@ QString BmpFileName(const QString &name)
             return name;
     }
     return name + QLatin1String(".bmp");
+}
+
+QString MultiplierText(double value)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return QString::number(value);
+    const int decimals = std::max(0, 2 - int(std::floor(std::log10(value))));
+    QString text = QString::number(value, 'f', decimals);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    return text;
+}
+
+namespace {
+bool isDrawing(const QString &path) { return path.endsWith(QLatin1String(".dxf"), Qt::CaseInsensitive); }
+} // namespace
+
+QString DroppedDrawing(const QMimeData &data)
+{
+    for (const QUrl &url : data.urls()) {
+        if (url.isLocalFile() && isDrawing(url.toLocalFile()))
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+QString StartUpDrawing(const QStringList &positional)
+{
+    if (positional.isEmpty())
+        return {};
+    const QString named = positional.first();
+    const QUrl url(named);
+    return QFileInfo(url.isLocalFile() ? url.toLocalFile() : named).absoluteFilePath();
 }

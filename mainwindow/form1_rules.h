@@ -1,9 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+class QMimeData;
 
 // The text rules of the main window: the settings boxes read exactly as the
-// conversion reads them, and the name that the save command writes to.
+// conversion reads them, the name that the save command writes to, and the
+// drawings that reach the window without its open dialog.
 
 /// True when `text` reads as a number by the settings' reading (blanks around it,
 /// the point or the locale's separator). Never fails.
@@ -16,3 +20,15 @@ QString RoundedSettingText(const QString &text);
 /// The file a save writes for the chosen `name`: the name itself when it ends in
 /// ".bmp", ".BMP" or ".Bmp", else the name followed by ".bmp". Never fails.
 QString BmpFileName(const QString &name);
+
+/// A multiplier as the multiplier box shows it: `value` (pixels per drawing unit, above 0) to three
+/// significant digits, nearest, in plain form (22.2, 0.0123, 1230). Never fails.
+QString MultiplierText(double value);
+
+/// The DXF file among what is dragged onto the window: the first local file whose name ends in
+/// ".dxf" in any case; an empty text when there is none. Never fails.
+QString DroppedDrawing(const QMimeData &data);
+
+/// The drawing named on the command line, from the program's positional arguments: the first, as
+/// an absolute path (a file:// address too); an empty text when none is named. Never fails.
+QString StartUpDrawing(const QStringList &positional);

@@ -1,7 +1,10 @@
 #include "form1.h"
+#include "form1_rules.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -9,8 +12,20 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("vantorel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/vantorel/vantorel.png")));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate("main", "Turns a DXF drawing into a BMP picture."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("drawing"), QCoreApplication::translate("main", "A DXF drawing to open."),
+                                 QStringLiteral("[DRAWING.dxf]"));
+    parser.process(app);
+
     Form1 window;
     window.Form_Load();
     window.show();
+    // Opened once the window is on screen, so that the conversion shows its progress over it.
+    if (const QString drawing = StartUpDrawing(parser.positionalArguments()); !drawing.isEmpty())
+        QTimer::singleShot(0, &window, [&window, drawing] { window.openFile(drawing); });
     return app.exec();
 }

@@ -5,7 +5,8 @@
 #include <QFrame>
 
 // A flat colour swatch with a thin border: it shows its fill colour and
-// reports a click. The colour is one of the drawing settings.
+// reports a click, or Space or Enter while it has the focus, which it shows.
+// The colour is one of the drawing settings.
 class Swatch : public QFrame
 {
     Q_OBJECT
@@ -19,12 +20,13 @@ public:
     void setFillColor(Rgb color);
 
 signals:
-    /// A left-button press and release, both on the swatch.
+    /// A left-button press and release, both on the swatch, or Space or Enter on it.
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Rgb m_fill = 0x000000;

@@ -14,7 +14,15 @@ int TwipsToPixels(double twips)
     return px < 1 ? 1 : int(std::min(px, MaxCanvasSide));
 }
 
-void CheckCanvasSize(double widthTwips, double heightTwips)
+bool CanvasSizeFits(double widthTwips, double heightTwips)
+{
+    const double w = widthTwips / TwipsPerPixel;
+    const double h = heightTwips / TwipsPerPixel;
+    return w >= 1 && h >= 1 && w <= MaxCanvasSide && h <= MaxCanvasSide &&
+           RoundHalfEven(w) * RoundHalfEven(h) <= MaxCanvasPixels;
+}
+
+void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advice)
 {
     const double w = widthTwips / TwipsPerPixel;
     const double h = heightTwips / TwipsPerPixel;
@@ -28,15 +36,34 @@ void CheckCanvasSize(double widthTwips, double heightTwips)
                                              "check the margin and the multiplier")
                                   .arg(w, 0, 'f', 1)
                                   .arg(h, 0, 'f', 1));
-    if (!(w <= MaxCanvasSide && h <= MaxCanvasSide && RoundHalfEven(w) * RoundHalfEven(h) <= MaxCanvasPixels))
+    if (!CanvasSizeFits(widthTwips, heightTwips))
         throw ConversionError(ConversionError::Kind::TooLarge,
                               QStringLiteral("the picture would be %1 x %2 pixels, larger than the %3 x %3 "
-                                             "pixels (%4 million in all) that can be made; try a smaller "
-                                             "multiplier or margin")
+                                             "pixels (%4 million in all) that can be made; %5")
                                   .arg(RoundHalfEven(w), 0, 'g', 10)
                                   .arg(RoundHalfEven(h), 0, 'g', 10)
                                   .arg(MaxCanvasSide, 0, 'f', 0)
-                                  .arg(MaxCanvasPixels / 1e6, 0, 'f', 0));
+                                  .arg(MaxCanvasPixels / 1e6, 0, 'f', 0)
+                                  .arg(advice.isEmpty() ? QStringLiteral("try a smaller multiplier or margin") : advice));
+}
+
+double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed)
+{
+    // Coordinates are rounded to whole twips at each multiplier: a twip of slack keeps the answer safe.
+    auto fits = [&](double s) {
+        const double r = s / multiplier;
+        return CanvasSizeFits(std::max(seed.width(), (extent.width() + 1) * r) + fixed.width(),
+                              std::max(seed.height(), (extent.height() + 1) * r) + fixed.height());
+    };
+    if (!(multiplier > 0 && std::isfinite(multiplier)) || fits(multiplier) || !fits(0))
+        return 0;
+    // The canvas grows monotonically with the multiplier, and the pixel count test is not linear: bisect.
+    double low = 0, high = multiplier;
+    for (int i = 0; i < 64; ++i) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
 }
 
 void CheckDrawWidth(double pixels)

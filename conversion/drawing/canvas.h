@@ -74,6 +74,16 @@ int TwipsToPixels(double twips);
 /// Throws ConversionError(InvalidSetting) for a draw width below 1 or above 32767 pixels.
 void CheckDrawWidth(double pixels);
 
+/// True when a canvas of width x height twips is a positive size within the canvas limit.
+bool CanvasSizeFits(double widthTwips, double heightTwips);
+
 /// Throws ConversionError(TooLarge) when a canvas of width x height twips exceeds the canvas limit
-/// or is not a positive, finite size.
-void CheckCanvasSize(double widthTwips, double heightTwips);
+/// or is not a positive, finite size. `advice`, when given, ends the message of a canvas beyond the
+/// limit in place of the general advice to try a smaller multiplier or margin.
+void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advice = QString());
+
+/// The largest multiplier at which a canvas fits the limit, for a conversion at `multiplier` whose
+/// extent came to `extent` (twips): the part of the extent above `seed` (the extent before the
+/// conversion) grows with the multiplier, `fixed` (allowance and margin, twips) does not. Exact, not
+/// rounded; 0 when no smaller multiplier fits, or `multiplier` already does. Never fails.
+double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed);

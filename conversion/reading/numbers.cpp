@@ -76,3 +76,11 @@ double SettingNumber(const QString &text, const char *what)
                               QStringLiteral("the %1 \"%2\" is not a number").arg(QLatin1String(what), text));
     return value;
 }
+
+double RoundDownSignificant(double value, int digits)
+{
+    if (!(value > 0) || !std::isfinite(value))
+        return value;
+    const double unit = std::pow(10.0, std::floor(std::log10(value)) - (digits - 1));
+    return std::floor(value / unit) * unit;
+}

@@ -38,6 +38,10 @@ bool ParseDxfNumber(std::string_view text, double &value);
 /// Returns false for an empty text, letters, or a number beyond the double range.
 bool ParseSettingNumber(const QString &text, double &value);
 
+/// `value` (above 0) cut down to `digits` significant digits, as a setting a user would type that
+/// stays within it: 12.96 -> 12.9 for 3 digits. Never fails; 0 and below come back as they are.
+double RoundDownSignificant(double value, int digits);
+
 /// As ParseSettingNumber, but throws ConversionError(InvalidSetting) naming
 /// the setting (`what`, e.g. "DXF multiplier") when the text is not a number.
 double SettingNumber(const QString &text, const char *what);

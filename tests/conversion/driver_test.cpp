@@ -1,5 +1,7 @@
 #include "convert_helper.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,8 +170,8 @@ TEST(Driver, FailuresEndTheConversionWithTheirPlace)
         {"NoEndsec", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n", {}, ConversionError::Kind::EndOfFile, -1, "end of file"},
         {"TextCoordinate", EntitiesDxf("0\nPOINT\n100\nAcDbPoint\n10\nfive\n20\n3\n30\n0\n"), {},
          ConversionError::Kind::TypeMismatch, 10, "\"five\""},
-        {"BadMultiplier", point, badMultiplier, ConversionError::Kind::InvalidSetting, -1, "DXF multiplier \"abc\""},
-        {"ZeroMultiplier", point, zeroMultiplier, ConversionError::Kind::InvalidSetting, -1, "greater than 0"},
+        {"BadMultiplier", point, badMultiplier, ConversionError::Kind::InvalidSetting, 0, "DXF multiplier \"abc\""},
+        {"ZeroMultiplier", point, zeroMultiplier, ConversionError::Kind::InvalidSetting, 0, "greater than 0"},
         {"ZeroDrawWidth", point, zeroWidth, ConversionError::Kind::InvalidSetting, 0, "draw width 0"},
         {"HugeDrawWidth", point, hugeWidth, ConversionError::Kind::InvalidSetting, 0, "1 to 32767"},
         {"BadMargin", point, badMargin, ConversionError::Kind::InvalidSetting, 0, "margin \"lots\""},
@@ -187,6 +189,78 @@ TEST(Driver, FailuresEndTheConversionWithTheirPlace)
             EXPECT_EQ(c.error->line(), k.line) << c.error->message().toStdString();
         EXPECT_TRUE(c.error->message().contains(QLatin1String(k.cause))) << c.error->message().toStdString();
         EXPECT_EQ(c.state.DrawingReady, 0);
+    }
+}
+
+// The multiplier that a too-large picture's message names, or 0 when it names none.
+double namedMultiplier(const ConversionError &error)
+{
+    static const QRegularExpression named(QStringLiteral("try a smaller multiplier: (\\S+) is the largest that fits$"));
+    return named.match(error.message()).captured(1).toDouble();
+}
+
+TEST(Driver, ATooLargePictureNamesTheLargestMultiplierThatFits)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray dxf;
+        const char *margin;
+        double named; // as the message writes it
+    };
+    const Case cases[] = {
+        // 2000 units: 30000 pixels across at 14.99.
+        {"TooWide", EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n0\n20\n0\n11\n2000\n21\n100\n"), "0", 14.9},
+        // 1500 x 1000 units: within the sides up to 19.9, but 400 million pixels end at 16.3.
+        {"TooMany", EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n0\n20\n0\n11\n1500\n21\n1000\n"), "0", 16.3},
+        // A margin of 50 % of the canvas before sizing (5205 twips) does not grow with the multiplier.
+        {"WithMargin", EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n0\n20\n0\n11\n2000\n21\n100\n"), "50", 14.8},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TestFolder folder;
+        DrawingSettings settings;
+        settings.margin = QLatin1String(k.margin);
+        Converted c = ConvertDxf(folder, k.dxf, settings);
+        ASSERT_TRUE(c.error);
+        EXPECT_EQ(c.error->kind(), ConversionError::Kind::TooLarge);
+        const double named = namedMultiplier(*c.error);
+        EXPECT_DOUBLE_EQ(named, k.named) << c.error->message().toStdString();
+
+        // The named multiplier converts from a fresh open; a tenth more does not.
+        settings.multiplier = QString::number(named);
+        EXPECT_FALSE(ConvertDxf(folder, k.dxf, settings).error);
+        settings.multiplier = QString::number(named + 0.1);
+        EXPECT_TRUE(ConvertDxf(folder, k.dxf, settings).error);
+    }
+}
+
+TEST(Driver, NoMultiplierIsNamedWhenNoneWouldFit)
+{
+    // The margin alone is beyond the limit.
+    TestFolder folder;
+    DrawingSettings settings;
+    settings.margin = QStringLiteral("1e9");
+    Converted c = ConvertDxf(folder, EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n0\n20\n0\n11\n2000\n21\n100\n"), settings);
+    ASSERT_TRUE(c.error);
+    EXPECT_EQ(namedMultiplier(*c.error), 0);
+    EXPECT_TRUE(c.error->message().endsWith(QStringLiteral("try a smaller multiplier or margin")));
+}
+
+TEST(Driver, MeasuringReadsTheExtentFromTheOriginWithNothingSeeded)
+{
+    TestFolder folder;
+    const QString path = folder.write(QStringLiteral("small.dxf"),
+                                      EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n1\n20\n2\n11\n10\n21\n5\n"));
+    ConversionProgress progress;
+    EXPECT_EQ(MeasureDrawing(path, QStringLiteral("2"), &progress), QSizeF(300, 150));
+    EXPECT_EQ(progress.fraction(), 1.0);
+    EXPECT_EQ(MeasureDrawing(folder.write(QStringLiteral("none.dxf"), NoMarkers), QStringLiteral("2")), QSizeF(0, 0));
+    try {
+        MeasureDrawing(path, QStringLiteral("abc"));
+        FAIL();
+    } catch (const ConversionError &e) {
+        EXPECT_EQ(e.message(), path + QStringLiteral(": the DXF multiplier \"abc\" is not a number"));
     }
 }
 

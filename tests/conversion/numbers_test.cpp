@@ -25,6 +25,16 @@ TEST(Numbers, WholeNumberFailsOutsideItsRange)
     EXPECT_THROW(WholeNumber16(-32769), ConversionError);
 }
 
+TEST(Numbers, RoundDownSignificantKeepsDigitsWithoutGoingAbove)
+{
+    const std::pair<double, double> cases[] = {{12.96, 12.9}, {14.99, 14.9}, {0.029993, 0.0299}, {123456, 123000},
+                                               {7, 7},        {1, 1},       {0, 0},             {-3, -3}};
+    for (const auto &[in, out] : cases) {
+        EXPECT_DOUBLE_EQ(RoundDownSignificant(in, 3), out) << in;
+        EXPECT_LE(RoundDownSignificant(in, 3), std::max(in, 0.0) * (1 + 1e-15)) << in;
+    }
+}
+
 TEST(Numbers, SettingTextsReadWithEitherSeparator)
 {
     const QLocale saved;

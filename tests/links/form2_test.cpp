@@ -194,6 +194,24 @@ TEST_F(Form2Test, ActivatingTheOwnerBeepsAndTheBoxTakesTheFocusBack)
     EXPECT_TRUE(box->isVisible());
 }
 
+TEST_F(Form2Test, TheRuleHoldsOnceTheLogoMessageHasClosed)
+{
+    Open();
+    QTimer::singleShot(0, [] {
+        auto *message = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(message, nullptr);
+        message->accept();
+    });
+    QTest::mouseClick(Link("VBLink1"), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(beeps, 0);
+    // As a window manager may, the activation goes from the closed message to the owner.
+    owner->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return beeps > 0; }));
+    EXPECT_TRUE(WaitActive(box));
+    EXPECT_EQ(beeps, 1);
+}
+
 TEST_F(Form2Test, ClosingDoesNotBeep)
 {
     Open();

@@ -5,6 +5,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 namespace {
 using Commands = FormTest;
@@ -139,18 +145,197 @@ TEST_F(Commands, ASettingThatIsNoNumberIsReportedOnApply)
     control<QLineEdit>("Text1")->setText(QStringLiteral("abc"));
     click("Command5");
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("one.dxf"))) << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("\"abc\""))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("one.dxf: the DXF multiplier \"abc\" is not a number")))
+        << warnings[0].toStdString();
+    // The setting is wrong, not the file: no line of it is named.
+    EXPECT_FALSE(QRegularExpression(QStringLiteral("\\.dxf:\\d+:")).match(warnings[0]).hasMatch()) << warnings[0].toStdString();
 }
+
+TEST_F(Commands, SaveAsksBeforeReplacingTheFileItWouldWrite)
+{
+    open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
+    const QString earlier = folder.write(QStringLiteral("example.bmp"), "earlier picture");
+
+    // The name typed lacks ".bmp"; the question is about the file with it. No asks for a name
+    // again, and cancelling that leaves the file alone.
+    confirmAnswers.push_back(false);
+    save(folder.path(QStringLiteral("example")));
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[2].dialog, QStringLiteral("confirm"));
+    EXPECT_TRUE(asked[2].filter.startsWith(QStringLiteral("example.bmp already exists."))) << asked[2].filter.toStdString();
+    EXPECT_EQ(asked[3].dialog, QStringLiteral("save"));
+    EXPECT_EQ(readAll(earlier), QByteArray("earlier picture"));
+
+    // Yes replaces it with the picture.
+    confirmAnswers.push_back(true);
+    save(folder.path(QStringLiteral("example")));
+    ASSERT_EQ(asked.size(), 6u);
+    EXPECT_EQ(asked[5].dialog, QStringLiteral("confirm"));
+    EXPECT_EQ(ReadBmp(earlier).width, 699);
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(Commands, FileDialogsStartInTheLastFolderUsed)
+{
+    open(QString()); // cancelled
+    const QString path = writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5));
+    open(path);
+    open(QString());
+    save(QString());
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_TRUE(asked[0].folder.isEmpty());
+    EXPECT_EQ(asked[2].folder, QFileInfo(path).absolutePath());
+    EXPECT_EQ(asked[3].folder, QFileInfo(path).absolutePath());
+}
+
+TEST_F(Commands, TheTitleNamesTheOpenFile)
+{
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Vantorel v1.0"));
+    open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("one.dxf - Vantorel v1.0"));
+}
+
+TEST_F(Commands, ApplyWithASmallerMultiplierWorksAfterTooBig)
+{
+    // 2000 x 1200 units: 35605 x 21365 pixels at 17.8.
+    const QString path = writeDxf(QStringLiteral("big.dxf"), LineEntity(0, 0, 2000, 1200));
+    open(path);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("35605 x 21365 pixels"))) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("12.9 is the largest that fits"))) << warnings[0].toStdString();
+    // The file stays open with the extent of a new drawing; nothing of the failure is kept.
+    EXPECT_EQ(form.conversionState().DxfFileName, path);
+    EXPECT_EQ(form.conversionState().MaxX, 10410);
+    EXPECT_EQ(form.conversionState().MaxY, 6525);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("big.dxf - Vantorel v1.0"));
+
+    // Applied again unchanged, the same advice: the extent did not grow.
+    click("Command5");
+    ASSERT_EQ(warnings.size(), 2);
+    EXPECT_EQ(warnings[1], warnings[0]);
+
+    QLineEdit *multiplier = control<QLineEdit>("Text1");
+    multiplier->setText(QStringLiteral("0.5"));
+    click("Command5");
+    EXPECT_EQ(warnings.size(), 2) << warnings.last().toStdString();
+    EXPECT_EQ(form.conversionState().DrawingReady, 1);
+    EXPECT_EQ(form.canvas().width(), 2000 * 0.5 * 15 + 80);
+
+    // A failed Apply leaves the picture and the extent of the last one that succeeded.
+    const QImage picture = form.canvas().image();
+    const double maxX = form.conversionState().MaxX;
+    multiplier->setText(QStringLiteral("17.8"));
+    click("Command5");
+    EXPECT_EQ(warnings.size(), 3);
+    EXPECT_EQ(form.canvas().image(), picture);
+    EXPECT_EQ(form.conversionState().MaxX, maxX);
+    multiplier->setText(QStringLiteral("0.6"));
+    click("Command5");
+    EXPECT_EQ(warnings.size(), 3);
+    EXPECT_EQ(form.canvas().width(), 2000 * 0.6 * 15 + 80);
+}
+
+// How the user cancels: the dialog's button, or Escape.
+class Cancel : public FormTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(Cancel, DuringALongConversionLeavesTheEarlierPicture)
+{
+    const bool byEscape = GetParam();
+    activate();
+    open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
+    control<QLineEdit>("Text3")->setText(QStringLiteral("5"));
+    const QImage picture = form.canvas().image();
+    const ConversionState before = form.conversionState();
+    const QPoint place = canvasView()->pos();
+
+    // The drawing comes through a pipe, and only once the test sends it: until then the
+    // conversion waits, as a long one would.
+    const QString pipe = folder.path(QStringLiteral("slow.dxf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    bool cancelled = false;
+    std::size_t askedMeanwhile = 0;
+    QTimer::singleShot(0, &form, [&] {
+        // While it runs, the window takes no command.
+        click("Command2");
+        click("Command1");
+        askedMeanwhile = asked.size();
+        QProgressDialog *progress = nullptr;
+        const bool shown = QTest::qWaitFor([&] {
+            progress = form.findChild<QProgressDialog *>();
+            return progress && progress->isVisible();
+        });
+        EXPECT_TRUE(shown);
+        if (shown) {
+            EXPECT_TRUE(progress->labelText().contains(QStringLiteral("slow.dxf")));
+            QPushButton *cancel = progress->findChild<QPushButton *>();
+            if (byEscape)
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else
+                QTest::mouseClick(cancel, Qt::LeftButton);
+            // It stays, saying so, until the worker has stopped.
+            cancelled = progress->isVisible() && !cancel->isEnabled() &&
+                        progress->labelText() == QStringLiteral("Cancelling ...");
+        }
+        QFile sender(pipe);
+        if (sender.open(QIODevice::WriteOnly))
+            sender.write(EntitiesDxf(LineEntity(0, 0, 50, 40)));
+    });
+    open(pipe);
+
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(askedMeanwhile, 2u); // the two opens' dialogs, and none while it ran
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(form.conversionState().DxfFileName, before.DxfFileName);
+    EXPECT_EQ(form.conversionState().MaxX, before.MaxX);
+    EXPECT_EQ(form.conversionState().MaxY, before.MaxY);
+    EXPECT_EQ(form.canvas().image(), picture);
+    EXPECT_EQ(canvasView()->pos(), place);
+    EXPECT_EQ(canvasView()->toolTip(), before.DxfFileName);
+    EXPECT_EQ(control<QLineEdit>("Text3")->text(), QStringLiteral("5"));
+    EXPECT_EQ(form.findChild<QProgressDialog *>(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The window goes on: Apply converts the earlier drawing with the margin now set.
+    click("Command5");
+    EXPECT_GT(form.canvas().width(), picture.width() * 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, Cancel, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "ByEscape" : "ByItsButton"; });
 
 TEST_F(Commands, AFailedSaveNamesTheFileAndLeavesTheEarlierFileIntact)
 {
     open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
     // A name of the longest length a folder allows: no temporary file can be made beside it.
     const QString earlier = folder.write(QString(251, QLatin1Char('p')) + QStringLiteral(".bmp"), "earlier picture");
+    confirmAnswers.push_back(true); // replace it
     save(earlier);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(earlier)) << warnings[0].toStdString();
     EXPECT_EQ(readAll(earlier), QByteArray("earlier picture"));
+}
+
+TEST_F(Commands, ClosingTheWindowDuringAConversionStopsIt)
+{
+    activate();
+    const QString pipe = folder.path(QStringLiteral("slow.dxf"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            auto *progress = form.findChild<QProgressDialog *>();
+            return progress && progress->isVisible();
+        }));
+        form.close();
+        QFile sender(pipe);
+        if (sender.open(QIODevice::WriteOnly))
+            sender.write(EntitiesDxf(LineEntity(0, 0, 50, 40)));
+    });
+    open(pipe);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.findChild<QProgressDialog *>(), nullptr);
+    EXPECT_EQ(form.conversionState().DrawingReady, 0);
+    EXPECT_TRUE(warnings.isEmpty());
 }
 } // namespace

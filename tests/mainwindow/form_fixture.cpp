@@ -9,23 +9,35 @@ FormTest::FormTest()
 {
     SetBeeper([this] { ++beeps; });
     Dialogs dialogs;
-    dialogs.openFileName = [this](QWidget *, const QString &title, const QString &filter) {
-        asked.push_back({QStringLiteral("open"), title, filter});
+    dialogs.openFileName = [this](QWidget *, const QString &title, const QString &filter, const QString &folder) {
+        asked.push_back({QStringLiteral("open"), title, filter, folder});
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     };
-    dialogs.saveFileName = [this](QWidget *, const QString &title, const QString &filter) {
-        asked.push_back({QStringLiteral("save"), title, filter});
+    dialogs.saveFileName = [this](QWidget *, const QString &title, const QString &filter, const QString &folder) {
+        asked.push_back({QStringLiteral("save"), title, filter, folder});
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
     };
+    dialogs.confirm = [this](QWidget *, const QString &title, const QString &text) {
+        asked.push_back({QStringLiteral("confirm"), title, text, {}});
+        if (confirmAnswers.empty())
+            return false;
+        const bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    };
     dialogs.chooseColor = [this](QWidget *) -> std::optional<QColor> {
-        asked.push_back({QStringLiteral("color"), {}, {}});
+        asked.push_back({QStringLiteral("color"), {}, {}, {}});
         if (colorAnswers.empty())
             return std::nullopt;
         const std::optional<QColor> answer = colorAnswers.front();
         colorAnswers.pop_front();
         return answer;
     };
-    dialogs.warn = [this](QWidget *, const QString &, const QString &text) { warnings << text; };
+    dialogs.warn = [this](QWidget *, const QString &, const QString &text) {
+        warnings << text;
+        if (whileWarning)
+            whileWarning();
+    };
     form.setDialogs(std::move(dialogs));
     // Nothing leaves the machine: the news comes from a port where nothing listens.
     NewsSource news;

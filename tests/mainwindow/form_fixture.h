@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <optional>
 #include <vector>
@@ -23,9 +24,10 @@ class FormTest : public ::testing::Test
 protected:
     struct Asked
     {
-        QString dialog; // "open", "save" or "color"
+        QString dialog; // "open", "save", "color" or "confirm"
         QString title;
-        QString filter;
+        QString filter; // for a question, its text
+        QString folder; // where a file dialog starts
     };
 
     FormTest();
@@ -58,8 +60,10 @@ protected:
     QStringList openAnswers;
     QStringList saveAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
+    std::deque<bool> confirmAnswers; // No when empty
     std::vector<Asked> asked;
     QStringList warnings;
+    std::function<void()> whileWarning; // runs while a warning is shown
     int beeps = 0;
 };
 

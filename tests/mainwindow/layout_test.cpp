@@ -117,12 +117,13 @@ TEST_F(Form1Window, TabsThroughTheControlsInDesignOrder)
     activate();
     control<QWidget>("Command1")->setFocus(Qt::TabFocusReason);
     QStringList order;
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 14; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
+    // The swatches take their designed places, 8 and 14, after the settings boxes.
     EXPECT_EQ(order, QStringList({"Command1", "Command2", "Command3", "Command4", "Text1", "Text2", "Text3",
-                                  "Command5", "VScroll1", "HScroll1", "VBLink1", "Command1"}));
+                                  "Command5", "Picture2", "Picture3", "VScroll1", "HScroll1", "VBLink1", "Command1"}));
 }
 
 TEST_F(Form1Window, StartsWithABlackCanvasTheDesignSettingsAndNoDrawing)

@@ -112,19 +112,22 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     struct SettingRow
     {
         const char *name, *multiplier, *width, *margin, *cause;
+        qint64 line; // a wrong setting names no line; coordinates that overflow do
     };
     const SettingRow settings[] = {
-        {"multiplierHuge", "1e300", "1", "0", "smaller multiplier"},
-        {"multiplierZero", "0", "1", "0", "greater than 0"},
-        {"multiplierNegative", "-1", "1", "0", "greater than 0"},
-        {"widthZero", "17.8", "0", "0", "draw width 0 is out of range"},
-        {"widthNegative", "17.8", "-1", "0", "draw width -1 is out of range"},
-        {"widthTooLarge", "17.8", "32768", "0", "draw width 32768 is out of range"},
-        {"widthHuge", "17.8", "2.5e9", "0", "is out of range"},
-        {"marginHuge", "17.8", "1", "1e9", "try a smaller multiplier or margin"},
+        {"multiplierHuge", "1e300", "1", "0", "smaller multiplier", -1},
+        {"multiplierText", "abc", "1", "0", "the DXF multiplier \"abc\" is not a number", 0},
+        {"multiplierZero", "0", "1", "0", "greater than 0", 0},
+        {"multiplierNegative", "-1", "1", "0", "greater than 0", 0},
+        {"widthZero", "17.8", "0", "0", "draw width 0 is out of range", 0},
+        {"widthNegative", "17.8", "-1", "0", "draw width -1 is out of range", 0},
+        {"widthTooLarge", "17.8", "32768", "0", "draw width 32768 is out of range", 0},
+        {"widthHuge", "17.8", "2.5e9", "0", "is out of range", 0},
+        {"marginText", "17.8", "1", "wide", "the margin \"wide\" is not a number", 0},
+        {"marginHuge", "17.8", "1", "1e9", "try a smaller multiplier or margin", 0},
     };
     for (const SettingRow &s : settings) {
-        BadInput *row = add(QString::fromLatin1(s.name), good, QString::fromLatin1(s.cause), -1);
+        BadInput *row = add(QString::fromLatin1(s.name), good, QString::fromLatin1(s.cause), s.line);
         row->multiplier = QString::fromLatin1(s.multiplier);
         row->width = QString::fromLatin1(s.width);
         row->margin = QString::fromLatin1(s.margin);

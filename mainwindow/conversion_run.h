@@ -1,0 +1,57 @@
+#pragma once
+
+#include "conversion_progress.h"
+#include "conversion_state.h"
+#include "drawing_settings.h"
+#include "raster_canvas.h"
+#include "viewport.h"
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+
+class QWidget;
+
+// One conversion, run off the window's thread on copies: a copy of the window's
+// conversion state, a canvas of its own and a viewport without widgets. The
+// window takes them over when the conversion succeeds and drops them otherwise,
+// so that a failed or cancelled conversion leaves its picture, extent and
+// scroll bars as they were. The driver is the same RenderDrawing that the
+// converter calls.
+class ConversionRun
+{
+public:
+    enum class Outcome { Converted, Failed, Cancelled };
+
+    /// A conversion of `state`'s file with `settings` onto `canvas`, which must not be shared.
+    ConversionRun(const ConversionState &state, const DrawingSettings &settings, std::unique_ptr<RasterCanvas> canvas);
+
+    /// Runs the conversion in a worker thread and waits for its end while the window's events go
+    /// on, except its user input, which is dropped. After half a second a progress dialog over
+    /// `window` shows how far it is and offers Cancel. Never throws: the outcome says how it ended.
+    Outcome run(QWidget *window);
+
+    /// Before run(): measure the drawing first and convert it afresh, as the open command does, at
+    /// the multiplier that fits it into the viewport; `settings.multiplier` then holds that multiplier.
+    void fitToViewport()
+    {
+        m_fit = true;
+        m_measuring = true;
+    }
+
+    ConversionState state;                // the driver's state, updated as it goes
+    DrawingSettings settings;             // as the conversion read them
+    std::unique_ptr<RasterCanvas> canvas; // the picture
+    HeadlessViewport viewport;            // the bars, the canvas's place and pointer, as the driver left them
+    QString failure;                      // what went wrong, for the user: file, line and cause
+
+private:
+    void work();
+    double fraction() const;
+
+    ConversionProgress m_progress;
+    std::atomic<bool> m_measuring{false}; // fitting, and still in its measuring pass
+    bool m_fit = false;
+    Outcome m_outcome = Outcome::Failed;
+};

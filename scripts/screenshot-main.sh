@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Takes a picture of the main window with DRAWING open, on a virtual X display.
+#
+#   scripts/screenshot-main.sh DRAWING.dxf OUTPUT.png
+#
+# Needs an existing build (BUILD_DIR, default build/) and Xvfb, xdotool and
+# ImageMagick's import. The window opens the drawing from its command line;
+# the picture is taken once the title names the drawing, that is once the
+# conversion has ended. DISPLAY_NUMBER chooses another display than :97.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ $# -lt 2 ]; then
+    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+fi
+drawing=$(realpath "$1")
+output=$(realpath -m "$2")
+build=${BUILD_DIR:-build}
+display=:${DISPLAY_NUMBER:-97}
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "screenshot-main: $tool is missing" >&2; exit 2; }
+done
+[ -x "$build/vantorel" ] || { echo "screenshot-main: build $build/vantorel first" >&2; exit 2; }
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+program=
+cleanup() {
+    [ -n "$program" ] && kill "$program" 2>/dev/null || true
+    kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do
+    xdotool getmouselocation >/dev/null 2>&1 && break
+    sleep 0.1
+done
+
+"$build/vantorel" "$drawing" &
+program=$!
+name=$(basename "$drawing")
+# The title names the drawing once its conversion has ended, however long it takes.
+window=$(timeout 600 xdotool search --sync --onlyvisible --name "^$(printf '%s' "$name" | sed 's/[.[\*^$]/\\&/g') - ")
+window=${window%%$'\n'*}
+
+sleep 0.5
+import -window "$window" "$output"
+echo "Wrote $output"

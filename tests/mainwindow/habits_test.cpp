@@ -1,0 +1,309 @@
+#include "form_fixture.h"
+
+#include "desktop.h"
+#include "form1_rules.h"
+#include "pan_geometry.h"
+#include "site.h"
+#include "swatch.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <cmath>
+
+namespace {
+TEST(WheelGeometry, ANotchScrollsThreeArrowStepsWithinTheRange)
+{
+    struct Case
+    {
+        int value, eighths, maximum, expected;
+    };
+    const Case cases[] = {
+        {5000, -120, 20000, 6350}, {5000, 120, 20000, 3650}, {5000, -240, 20000, 7700}, {5000, -60, 20000, 5675},
+        {1000, 120, 20000, 0},     {19500, -120, 20000, 20000}, {0, -120, 1, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WheelScrollValue(c.value, c.eighths, c.maximum), c.expected) << c.value << " " << c.eighths;
+}
+
+TEST(WheelGeometry, AZoomKeepsThePointWhereItWasWithinTheRange)
+{
+    EXPECT_EQ(AnchoredScrollValue(1000, 3000, 3750, 9000), 1750);
+    EXPECT_EQ(AnchoredScrollValue(1000, 3000, 2400, 9000), 400);
+    EXPECT_EQ(AnchoredScrollValue(1000, 3000, 1000, 9000), 0);
+    EXPECT_EQ(AnchoredScrollValue(1000, 3000, 20000, 9000), 9000);
+    EXPECT_EQ(ZoomedMultiplier(16, 1), 20);
+    EXPECT_EQ(ZoomedMultiplier(16, -2), 10.24);
+}
+
+TEST(WheelGeometry, TheFitMultiplierFillsTheViewportWithoutPassingIt)
+{
+    // 53400 x 26700 twips at 17.8: the width decides, up to the viewport's last pixel (10395 twips).
+    EXPECT_DOUBLE_EQ(FitMultiplier(17.8, {53400, 26700}), 3.46);
+    // A tall drawing: the height decides (6510 twips).
+    EXPECT_DOUBLE_EQ(FitMultiplier(1, {1000, 13020}), 0.5);
+    // A drawing smaller than the viewport grows into it.
+    EXPECT_DOUBLE_EQ(FitMultiplier(1, {1039.5, 100}), 10);
+    EXPECT_EQ(FitMultiplier(17.8, {0, 0}), 0);
+}
+
+TEST(StartUp, TheDrawingNamedOnTheCommandLine)
+{
+    EXPECT_EQ(StartUpDrawing({}), QString());
+    EXPECT_EQ(StartUpDrawing({QStringLiteral("/tmp/a b.dxf"), QStringLiteral("other.dxf")}), QStringLiteral("/tmp/a b.dxf"));
+    EXPECT_EQ(StartUpDrawing({QStringLiteral("part.dxf")}), QDir::current().absoluteFilePath(QStringLiteral("part.dxf")));
+    EXPECT_EQ(StartUpDrawing({QStringLiteral("file:///tmp/a%20b.dxf")}), QStringLiteral("/tmp/a b.dxf"));
+}
+
+TEST(MultiplierBox, ThreeSignificantDigitsInPlainForm)
+{
+    const std::pair<double, const char *> cases[] = {{22.25, "22.3"}, {22.24, "22.2"}, {17.8, "17.8"},
+                                                     {3.47, "3.47"},  {12, "12"},       {0.012345, "0.0123"},
+                                                     {1234.5, "1235"}, {0.5, "0.5"}};
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(MultiplierText(value), QString::fromLatin1(text)) << value;
+}
+
+class Habits : public FormTest
+{
+protected:
+    void openLarge() { open(writeDxf(QStringLiteral("large.dxf"), LargeDrawing())); }
+
+    // The wheel turned over the canvas at `at` (pixels of the canvas) by `delta` (eighths of a degree).
+    void wheel(QPoint at, QPoint delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWheelEvent event(QPointF(at), canvasView()->mapToGlobal(QPointF(at)), QPoint(), delta, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(canvasView(), &event);
+    }
+
+    // Where a point of the drawing (drawing units) stands in the viewport, in pixels, at `multiplier`.
+    QPointF inViewport(QPointF unit, double multiplier)
+    {
+        const double x = unit.x() * multiplier * 15;
+        const double y = double(form.conversionState().CanvasHeight) - unit.y() * multiplier * 15;
+        return QPointF(x - hbar()->value(), y - vbar()->value()) / 15;
+    }
+
+    // Drags `urls` over the window and drops them; true when the window took the drag.
+    bool drop(const QList<QUrl> &urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent dropped(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &dropped);
+        return dropped.isAccepted();
+    }
+};
+
+TEST_F(Habits, ADxfFileDroppedOnTheWindowOpens)
+{
+    const QString path = writeDxf(QStringLiteral("Dropped.DXF"), LineEntity(1, 5, 10, 5));
+    const QString text = folder.write(QStringLiteral("notes.txt"), "not a drawing");
+    EXPECT_FALSE(drop({QUrl::fromLocalFile(text)}));
+    EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.com/a.dxf"))}));
+
+    ASSERT_TRUE(drop({QUrl::fromLocalFile(text), QUrl::fromLocalFile(path)}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.conversionState().DrawingReady == 1; }));
+    EXPECT_EQ(form.conversionState().DxfFileName, path);
+    EXPECT_EQ(canvasView()->toolTip(), path);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Dropped.DXF - Vantorel v1.0"));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(Habits, AFileNamedOnTheCommandLineOpensAsAChosenOne)
+{
+    const QString path = writeDxf(QStringLiteral("named.dxf"), LineEntity(1, 5, 10, 5));
+    form.openFile(StartUpDrawing({QUrl::fromLocalFile(path).toString()}));
+    EXPECT_EQ(form.conversionState().DxfFileName, path);
+    EXPECT_EQ(form.conversionState().DrawingReady, 1);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("named.dxf - Vantorel v1.0"));
+    // The open dialog then starts beside it.
+    open(QString());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].folder, QFileInfo(path).absolutePath());
+
+    // A file that cannot be read is told, and the window goes on.
+    form.openFile(folder.path(QStringLiteral("missing.dxf")));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("missing.dxf: cannot open the file"))) << warnings[0].toStdString();
+}
+
+TEST_F(Habits, KeysRunTheCommandsTheirButtonsRun)
+{
+    QStringList opened;
+    SetAddressOpener([&](const QUrl &url) { opened << url.toString(); });
+    activate();
+    const QString path = writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5));
+    openAnswers << path;
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.conversionState().DrawingReady == 1; }));
+
+    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 2; }));
+    EXPECT_EQ(asked[1].dialog, QStringLiteral("save"));
+
+    QTest::keyClick(&form, Qt::Key_F1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }));
+    EXPECT_EQ(opened, QStringList{SiteAddress(QStringLiteral("/vantorel_helpv1_0.aspx"))});
+
+    // Enter on a focused button presses it: Apply with a margin grows the canvas.
+    control<QLineEdit>("Text3")->setText(QStringLiteral("10"));
+    QPushButton *apply = control<QPushButton>("Command5");
+    apply->setFocus(Qt::TabFocusReason);
+    const float width = form.canvas().width();
+    QTest::keyClick(apply, Qt::Key_Return);
+    EXPECT_GT(form.canvas().width(), width);
+}
+
+TEST_F(Habits, TheWheelScrollsDownAndWithShiftAcross)
+{
+    openLarge();
+    hbar()->setValue(20000);
+    vbar()->setValue(10000);
+    wheel({100, 100}, {0, -120});
+    EXPECT_EQ(vbar()->value(), 10000 + WheelNotchStep);
+    EXPECT_EQ(form.canvasTop(), -float(10000 + WheelNotchStep));
+    wheel({100, 100}, {0, 240});
+    EXPECT_EQ(vbar()->value(), 10000 - WheelNotchStep);
+    wheel({100, 100}, {0, -120}, Qt::ShiftModifier);
+    EXPECT_EQ(hbar()->value(), 20000 + WheelNotchStep);
+    EXPECT_EQ(vbar()->value(), 10000 - WheelNotchStep);
+    // A wheel that turns across does so by itself.
+    wheel({100, 100}, {120, 0});
+    EXPECT_EQ(hbar()->value(), 20000);
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
+}
+
+TEST_F(Habits, CtrlWheelZoomsAboutThePointUnderThePointer)
+{
+    openLarge();
+    hbar()->setValue(20000);
+    vbar()->setValue(10000);
+    // The point of the drawing under the pointer, at viewport pixel (300, 200).
+    const QPoint local = QPoint(300, 200) - canvasView()->pos();
+    const double s = 17.8;
+    const QPointF unit((local.x() * 15.0) / (s * 15),
+                       (double(form.conversionState().CanvasHeight) - local.y() * 15.0) / (s * 15));
+    ASSERT_NEAR(inViewport(unit, s).x(), 300, 1);
+
+    wheel(local, {0, 120}, Qt::ControlModifier);
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("22.3")); // 22.25 to three digits
+    EXPECT_EQ(form.canvas().width(), float(200 * 22.3 * 15 + 80));
+    const QPointF zoomed = inViewport(unit, 22.3);
+    EXPECT_NEAR(zoomed.x(), 300, 1);
+    EXPECT_NEAR(zoomed.y(), 200, 1);
+
+    // Half a notch does nothing yet; the other half zooms back out.
+    const QPoint local2 = QPoint(300, 200) - canvasView()->pos();
+    wheel(local2, {0, -60}, Qt::ControlModifier);
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("22.3"));
+    wheel(local2, {0, -60}, Qt::ControlModifier);
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
+    const QPointF back = inViewport(unit, 17.8);
+    EXPECT_NEAR(back.x(), 300, 1);
+    EXPECT_NEAR(back.y(), 200, 1);
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(Habits, CtrlWheelBeforeAnyDrawingChangesNothing)
+{
+    wheel({100, 100}, {0, 120}, Qt::ControlModifier);
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+TEST_F(Habits, AZoomThatFailsPutsTheMultiplierBack)
+{
+    // 1500 units across: 17.8 fits as 26700 pixels, 22.3 would not.
+    open(writeDxf(QStringLiteral("wide.dxf"), LineEntity(0, 0, 1500, 10)));
+    ASSERT_EQ(form.conversionState().DrawingReady, 1);
+    const float width = form.canvas().width();
+    QString shownWithTheWarning;
+    whileWarning = [&] { shownWithTheWarning = control<QLineEdit>("Text1")->text(); };
+    wheel({100, 100}, {0, 120}, Qt::ControlModifier);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("is the largest that fits"))) << warnings[0].toStdString();
+    EXPECT_EQ(shownWithTheWarning, QStringLiteral("17.8"));
+    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
+    EXPECT_EQ(form.canvas().width(), width);
+}
+
+TEST_F(Habits, CtrlZeroAndADoubleClickFitTheWholeDrawingIntoTheView)
+{
+    activate();
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "Ctrl+0" : "double-click");
+        control<QLineEdit>("Text1")->setText(QStringLiteral("17.8"));
+        openLarge();
+        if (byKey)
+            QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
+        else
+            QTest::mouseDClick(canvasView(), Qt::LeftButton, {}, QPoint(50, 50));
+        EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("3.46"));
+        EXPECT_EQ(form.canvas().width(), 10490.0f);
+        EXPECT_EQ(form.conversionState().MaxX, 10410.0);
+        // Every drawn pixel lies in the part of the canvas that the viewport shows.
+        const QImage image = form.canvas().image();
+        const QRect shown(hbar()->value() / 15, vbar()->value() / 15, 694, 435);
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) {
+                    ++white;
+                    ASSERT_TRUE(shown.contains(x, y)) << x << "," << y;
+                }
+        EXPECT_GT(white, 600);
+    }
+    EXPECT_TRUE(warnings.isEmpty());
+}
+
+class SwatchKeys : public Habits, public ::testing::WithParamInterface<Qt::Key>
+{
+};
+
+TEST_P(SwatchKeys, TabReachesTheSwatchesWhichOpenTheChooser)
+{
+    activate();
+    control<QWidget>("Command5")->setFocus(Qt::TabFocusReason);
+    colorAnswers.push_back(QColor(0x12, 0x34, 0x56));
+    colorAnswers.push_back(QColor(0x65, 0x43, 0x21));
+    for (const char *name : {"Picture2", "Picture3"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), control<QWidget>(name));
+        QTest::keyClick(QApplication::focusWidget(), GetParam());
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(control<Swatch>("Picture2")->fillColor(), 0x563412u);
+    EXPECT_EQ(control<Swatch>("Picture3")->fillColor(), 0x214365u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SwatchKeys, ::testing::Values(Qt::Key_Space, Qt::Key_Return),
+                         [](const auto &info) { return info.param == Qt::Key_Space ? "Space" : "Return"; });
+
+TEST_F(Habits, TheSwatchesAndScrollBarsShowTheirFocus)
+{
+    activate();
+    // The focus is marked once the keyboard has moved it, as the desktop's style does.
+    control<QWidget>("Command5")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    for (const char *name : {"Picture3", "VScroll1", "HScroll1"}) {
+        QWidget *widget = control<QWidget>(name);
+        const QImage without = widget->grab().toImage();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(widget->hasFocus()) << name;
+        EXPECT_NE(widget->grab().toImage(), without) << name;
+    }
+}
+} // namespace
