@@ -23,7 +23,9 @@ void ReadEntities(EntityContext &ctx)
             try {
                 handler(ctx);
             } catch (ConversionError &error) {
-                error.setPlace(ctx.reader.path(), line); // a failure of the geometry names the entity's line
+                // A failure of the geometry names the entity's line; a wrong setting is no line's fault.
+                if (error.kind() != ConversionError::Kind::InvalidSetting)
+                    error.setPlace(ctx.reader.path(), line);
                 throw;
             }
         } else {
