@@ -57,6 +57,8 @@ void DrawingMapping::setBlockTransform(const QTransform &transform)
 
 void DrawingMapping::setEntityTransform(const QTransform &transform)
 {
+    if (transform.isIdentity() && m_entity.isIdentity())
+        return; // the common case, for every entity: nothing changes
     m_entity = transform;
     updateTransform();
 }
