@@ -334,7 +334,7 @@ TEST(SplineEntity, TakesItsOwnCodes)
 {
     SplineEntity spline;
     for (const auto &[code, value] : QuarterCirclePairs)
-        EXPECT_EQ(spline.take(code, value), code < 210) << code;
+        EXPECT_EQ(spline.take({code, value}), code < 210) << code;
     EXPECT_EQ(spline.curve.degree, 2);
     EXPECT_FALSE(spline.curve.closed);
     EXPECT_FALSE(spline.curve.periodic);
@@ -353,7 +353,7 @@ TEST(SplineEntity, TakesFitPointsTangentsAndFlags)
         {11, "0"},  {21, "0"}, {31, "0"},  {11, "5"},     {21, "5.5"}, {31, "0"},
     };
     for (const auto &[code, value] : pairs)
-        EXPECT_TRUE(spline.take(code, value)) << code;
+        EXPECT_TRUE(spline.take({code, value})) << code;
     EXPECT_TRUE(spline.curve.closed);
     EXPECT_TRUE(spline.curve.periodic);
     EXPECT_EQ(spline.curve.fitPoints, (std::vector<QPointF>{{0, 0}, {5, 5.5}}));
@@ -366,19 +366,19 @@ TEST(SplineEntity, LeavesOtherCodesAndRefusesTextForNumbers)
 {
     SplineEntity spline;
     for (int code : {0, 5, 8, 62, 100, 210, 330, 370, 420, 1001})
-        EXPECT_FALSE(spline.take(code, "1")) << code;
-    EXPECT_TRUE(spline.take(20, "3")); // a y before any x is taken, and dropped
+        EXPECT_FALSE(spline.take({code, "1"})) << code;
+    EXPECT_TRUE(spline.take({20, "3"})); // a y before any x is taken, and dropped
     EXPECT_TRUE(spline.curve.controlPoints.empty());
-    EXPECT_TRUE(spline.take(40, "")); // an empty value counts as 0, as everywhere
+    EXPECT_TRUE(spline.take({40, ""})); // an empty value counts as 0, as everywhere
     EXPECT_EQ(spline.curve.knots, std::vector<double>{0});
     for (int code : {40, 71, 10, 42})
         try {
-            spline.take(code, "abc");
+            spline.take({code, "abc"});
             ADD_FAILURE() << code;
         } catch (const ConversionError &e) {
             EXPECT_EQ(e.kind(), ConversionError::Kind::TypeMismatch);
             EXPECT_EQ(e.cause(), QStringLiteral("type mismatch: expected a number, found \"abc\""));
         }
-    EXPECT_THROW(spline.take(71, "1e12"), ConversionError); // a degree beyond 32 bits
+    EXPECT_THROW(spline.take({71, "1e12"}), ConversionError); // a degree beyond 32 bits
 }
 } // namespace
