@@ -63,7 +63,10 @@ bool EntityContext::common(const DxfPair &pair)
     return true;
 }
 
-void EntityContext::useEntityPlane() { map.setEntityTransform(properties.extrusion.toPlanView()); }
+void EntityContext::useEntityPlane(double elevation)
+{
+    map.setEntityTransform(properties.extrusion.toPlanView(elevation));
+}
 
 void EntityContext::updateVisibility()
 {

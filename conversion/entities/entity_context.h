@@ -63,8 +63,9 @@ public:
     /// false for any other code. Throws ConversionError(TypeMismatch) for a text where a number belongs.
     bool common(const DxfPair &pair);
 
-    /// The entity's plane for coordinates written in it (circles, arcs, polylines, solids): its extrusion.
-    void useEntityPlane();
+    /// The entity's plane for coordinates written in it (circles, arcs, polylines, solids, hatches): its
+    /// extrusion, the plane lifted by `elevation` drawing units along it.
+    void useEntityPlane(double elevation = 0);
 
     /// True in the drawing pass.
     bool drawing() const { return state.Pass == 2; }

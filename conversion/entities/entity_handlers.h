@@ -32,6 +32,10 @@ void DoRay(EntityContext &ctx);
 void DoSolid(EntityContext &ctx);
 /// 3DFACE: its visible edges.
 void Do3DFace(EntityContext &ctx);
+/// SPLINE: the curve, within a quarter pixel.
+void DoSpline(EntityContext &ctx);
+/// HATCH: the area inside its boundary loops, filled solid or with its pattern's lines; not the boundary.
+void DoHatch(EntityContext &ctx);
 
 /// INSERT: the block it names, placed, scaled, turned and arrayed; then its ATTRIB entities up to SEQEND.
 void DoInsert(EntityContext &ctx);

@@ -72,7 +72,9 @@ void DrawingMapping::updateTransform()
     const double tolerance = 1e-9 * std::max(xx, yy);
     m_similarity = std::abs(xx - yy) <= tolerance && std::abs(xy) <= tolerance && xx > 0;
     m_scale = std::sqrt(xx);
-    m_stretch = std::sqrt(std::max(xx, yy));
+    // The larger singular value: the root of the larger eigenvalue of the transform times its transpose.
+    const double half = (xx + yy) / 2, spread = (xx - yy) / 2;
+    m_stretch = std::sqrt(half + std::sqrt(spread * spread + xy * xy));
     m_mirrors = a * d - b * c < 0;
     // A mirroring similarity turns x over first, then turns by m_rotation.
     m_rotation = (m_mirrors ? std::atan2(-b, -a) : std::atan2(b, a)) * 180 / Pi;
@@ -230,6 +232,39 @@ void DrawingMapping::measurePoint(QPointF p)
         return;
     const QPointF q = twips(m_identity ? p : m_transform.map(p));
     measure(q.x(), q.y());
+}
+
+double DrawingMapping::quarterPixel()
+{
+    const double length = 0.25 / (scale() * m_stretch);
+    return std::isfinite(length) ? length : std::numeric_limits<double>::max();
+}
+
+QRectF DrawingMapping::visibleArea()
+{
+    // A pen of many pixels reaches into the canvas from lines a little outside it.
+    constexpr double PenMargin = 16 * TwipsPerPixel;
+    bool invertible = false;
+    const QTransform back = m_transform.inverted(&invertible);
+    if (!invertible)
+        return {};
+    // Canvas x = twips x + shift; canvas y = height - (twips y + shift): the canvas in twips before the shift.
+    const double h = m_state.CanvasHeight;
+    const QRectF twipsArea(QPointF(-PenMargin - m_state.ShiftX, h - m_canvas.height() - PenMargin - m_state.ShiftY),
+                           QPointF(m_canvas.width() + PenMargin - m_state.ShiftX, h + PenMargin - m_state.ShiftY));
+    const double unitsPerTwip = 1 / (scale() * TwipsPerPixel);
+    return (QTransform::fromScale(unitsPerTwip, unitsPerTwip) * back).mapRect(twipsArea);
+}
+
+void DrawingMapping::segments(const std::vector<QLineF> &lines)
+{
+    if (!m_drawing || !active())
+        return;
+    for (const QLineF &line : lines) {
+        const QPointF a = canvasPoint(twips(m_identity ? line.p1() : m_transform.map(line.p1())));
+        const QPointF b = canvasPoint(twips(m_identity ? line.p2() : m_transform.map(line.p2())));
+        m_canvas.drawLine(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
+    }
 }
 
 void DrawingMapping::ellipse(QPointF centre, QPointF major, double ratio, double t0, double t1, bool clockwise)

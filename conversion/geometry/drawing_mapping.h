@@ -3,8 +3,10 @@
 #include "canvas.h"
 #include "conversion_state.h"
 
+#include <QLineF>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
 #include <QTransform>
 
 #include <vector>
@@ -47,6 +49,14 @@ public:
     void setEntityTransform(const QTransform &transform);
     /// The whole transform that geometry passes through.
     const QTransform &transform() const { return m_transform; }
+    /// A quarter pixel in the units of what is handed on under the current transform, for flattening curves:
+    /// the length that no direction stretches beyond a quarter pixel. A transform that collapses everything
+    /// gives the largest double. Throws as scale() does.
+    double quarterPixel();
+    /// The part of the plane, in the units of what is handed on under the current transform, that can show
+    /// on the canvas: the box around the canvas, widened by a margin for the pen, mapped back. Valid in the
+    /// drawing pass, when the canvas has its size; empty where the transform collapses the plane.
+    QRectF visibleArea();
 
     /// A POINT's dot.
     void point(QPointF p);
@@ -74,6 +84,9 @@ public:
     }
     /// Measures the point as a polyline vertex, without drawing anything.
     void measurePoint(QPointF p);
+    /// Separate straight segments, each from p1 to p2, in fractional twips, drawn in the drawing pass.
+    /// They must lie within what was measured already (a hatch's lines within its boundary): they measure nothing.
+    void segments(const std::vector<QLineF> &lines);
     /// The area that `path` encloses, by its fill rule.
     void fill(const QPainterPath &path);
     /// An endless line through `base` along `direction` (a RAY only from `base` on), cut to the canvas;
@@ -114,7 +127,7 @@ private:
     bool m_identity = true;   // m_transform is the identity: each kind's arithmetic exactly as written
     bool m_similarity = true; // m_transform keeps circles circles
     double m_scale = 1;       // its scale factor, when a similarity
-    double m_stretch = 1;     // the most it lengthens a unit vector along x or y
+    double m_stretch = 1;     // the most it lengthens a unit vector, in any direction
     double m_rotation = 0;    // its turn, degrees, when a similarity
     bool m_mirrors = false;   // it turns the drawing over
 };

@@ -4,6 +4,9 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <cmath>
+#include <numbers>
+
 #include <unistd.h>
 
 namespace {
@@ -143,6 +146,30 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     const QByteArray layerTwice = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n70\n0\n62\n7\n"
                                   "0\nLAYER\n2\nA\n70\n1\n62\n-3\n0\nENDTAB\n0\nENDSEC\n";
     auto lineBlockEntities = [&](const QByteArray &entities) { return lineBlock + EntitiesDxf(entities); };
+    // Splines and hatches that would take without end, or that no curve can be made of: a million control
+    // points, a million boundary edges.
+    QByteArray millionPoints = "0\nSPLINE\n8\n0\n100\nAcDbSpline\n70\n8\n71\n3\n73\n1000000\n";
+    for (int i = 0; i < 1000000; ++i)
+        millionPoints += "10\n" + QByteArray::number(i * 1e-5) + (i % 2 ? "\n20\n1\n" : "\n20\n0\n");
+    QByteArray millionEdges = "0\nHATCH\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nANSI31\n70\n0\n71\n0\n91\n1\n"
+                              "92\n3\n72\n0\n73\n1\n93\n1000000\n";
+    for (int i = 0; i < 1000000; ++i) {
+        const double turn = 2 * std::numbers::pi * i / 1000000;
+        millionEdges += "10\n" + QByteArray::number(5 + 5 * std::cos(turn), 'g', 10) + "\n20\n" +
+                        QByteArray::number(5 + 5 * std::sin(turn), 'g', 10) + "\n";
+    }
+    millionEdges += "97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n"
+                    "53\n45\n43\n0\n44\n0\n45\n-0.7071\n46\n0.7071\n79\n0\n98\n0\n";
+    const QByteArray bezierOf31 = [] {
+        QByteArray e = "0\nSPLINE\n100\nAcDbSpline\n70\n8\n71\n30\n73\n31\n";
+        for (int i = 0; i < 31; ++i)
+            e += "10\n" + QByteArray::number(i) + (i % 2 ? "\n20\n1\n" : "\n20\n0\n");
+        return e;
+    }();
+    const QByteArray tooDense = "0\nHATCH\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nUSER\n70\n0\n71\n0\n91\n1\n"
+                                "92\n3\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n"
+                                "97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n"
+                                "53\n45\n43\n0\n44\n0\n45\n-7e-10\n46\n7e-10\n79\n0\n98\n0\n";
     const OddRow odd[] = {
         {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
@@ -156,6 +183,15 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         {"vastArrayInOnePlace", lineBlockEntities("0\nINSERT\n2\nA\n70\n1000000\n71\n1000000\n")},
         {"missingBlock", EntitiesDxf("0\nINSERT\n2\nNOWHERE\n0\nLINE\n11\n1\n21\n1\n")},
         {"insertZeroScale", lineBlockEntities("0\nINSERT\n2\nA\n41\n0\n42\n0\n0\nLINE\n11\n1\n21\n1\n")},
+        {"splineMillionPoints", EntitiesDxf(millionPoints)},
+        {"splineDegree30", EntitiesDxf(bezierOf31)},
+        {"splineKnotsOutOfOrder", EntitiesDxf("0\nSPLINE\n100\nAcDbSpline\n70\n8\n71\n3\n72\n8\n73\n4\n"
+                                              "40\n0\n40\n0\n40\n0\n40\n1\n40\n0.5\n40\n1\n40\n1\n40\n1\n"
+                                              "10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n2\n10\n4\n20\n0\n")},
+        {"splineTooFewPoints", EntitiesDxf("0\nSPLINE\n100\nAcDbSpline\n70\n8\n71\n3\n72\n6\n73\n2\n"
+                                           "40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n10\n0\n20\n0\n10\n4\n20\n1\n")},
+        {"hatchMillionEdges", EntitiesDxf(millionEdges)},
+        {"hatchPatternTooDense", EntitiesDxf(tooDense)},
     };
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
