@@ -316,6 +316,8 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         canvas.setDrawWidth(int(drawWidth));
         canvas.setBackColor(settings.backColor);
         canvas.setForeColor(settings.lineColor);
+        state.LineColor = settings.lineColor;
+        state.DrawingColors = settings.drawingColors;
         // What the measuring pass learns is learnt anew.
         state.Header = DrawingHeader();
         state.Layers.clear();
