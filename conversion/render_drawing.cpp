@@ -425,13 +425,14 @@ DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, Co
     return measure;
 }
 
-double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &settings, QSize box)
+namespace {
+// MultiplierToFit for a picture `slack` twips larger each way than the one the measure predicts.
+double largestFitting(const DrawingMeasure &measure, double margin, bool fit, QSize box, double slack)
 {
-    const double margin = SettingNumber(settings.margin, "margin");
     const double at = measure.multiplier;
     if (!(at > 0) || !std::isfinite(at))
         return 0;
-    auto fits = [&](double s) { return within(pictureAt(measure, margin, settings.fit, s), box); };
+    auto fits = [&](double s) { return within(pictureAt(measure, margin, fit, s) + QSizeF(slack, slack), box); };
     if (measure.extent.empty())
         return fits(at) ? at : 0; // nothing shows: the picture is the same at any multiplier
     if (!fits(0))
@@ -450,6 +451,12 @@ double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &set
     }
     return low;
 }
+} // namespace
+
+double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &settings, QSize box)
+{
+    return largestFitting(measure, SettingNumber(settings.margin, "margin"), settings.fit, box, 0);
+}
 
 double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingSettings settings, Canvas &canvas,
                            Viewport &viewport, QSize box, bool shrinkOnly, ConversionProgress *progress)
@@ -464,16 +471,16 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
             s = measure.multiplier;
         // What the drawing reaches grows in proportion to the multiplier only nearly (a dot sits a pixel off
         // its place, lines end on whole twips): each choice is measured again. One whose picture is too
-        // large aims a pixel lower; one whose picture could grow by a pixel is tried larger, until a
-        // picture has come out too large.
+        // large aims lower, by two twips and then twice as far each time; one whose picture could grow by a
+        // pixel is tried larger, until a picture has come out too large.
         double fitting = asAsked ? s : 0; // the largest multiplier measured to fit
         for (int tries = 0, lower = 0; !asAsked && s > 0 && tries < 6; ++tries) {
             if (s != measure.multiplier)
                 measure = MeasureDrawing(path, QString::number(s, 'g', 17), progress);
             const QSizeF picture = pictureAt(measure, margin, settings.fit, s);
             if (!within(picture, box)) {
-                ++lower;
-                s = std::min(MultiplierToFit(measure, settings, box - QSize(lower, lower)), s * (1 - 1e-9));
+                const double slack = 2 << lower++;
+                s = std::min(largestFitting(measure, margin, settings.fit, box, slack), s * (1 - 1e-9));
                 continue;
             }
             fitting = std::max(fitting, s);
