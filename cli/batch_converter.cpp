@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <thread>
@@ -77,6 +78,13 @@ void writePicture(const QImage &image, const QString &output, const QString &for
     WritePicture(image, out, format.toLatin1(), OutputName(output));
 }
 
+// The pixels the picture may take: --size, and no side longer than --max-size.
+QSize boundingBox(const BatchJob &job)
+{
+    const int most = job.maxSize > 0 ? job.maxSize : std::numeric_limits<int>::max();
+    const QSize size = job.size.isValid() ? job.size : QSize(most, most);
+    return {std::min(size.width(), most), std::min(size.height(), most)};
+}
 } // namespace
 
 BatchConverter::BatchConverter(const BatchJob &job) : m_job(job) {}
@@ -149,9 +157,21 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     ConversionState state;
     RasterCanvas canvas;
     HeadlessViewport viewport;
-    PrepareNewDrawing(state, canvas, drawing.path());
     try {
-        RenderDrawing(state, m_job.settings, canvas, viewport, &progress);
+        if (m_job.size.isValid() || m_job.maxSize > 0) {
+            const QSize box = boundingBox(m_job);
+            const double multiplier = RenderDrawingWithin(state, drawing.path(), m_job.settings, canvas, viewport, box,
+                                                          !m_job.size.isValid(), &progress);
+            if (state.DxfMultiplier != m_job.settings.multiplier)
+                m_listener->noted(QStringLiteral("%1: multiplier %2, for a picture of at most %3 x %4 pixels")
+                                      .arg(drawing.name())
+                                      .arg(multiplier, 0, 'g', 6)
+                                      .arg(box.width())
+                                      .arg(box.height()));
+        } else {
+            PrepareNewDrawing(state, canvas, drawing.path());
+            RenderDrawing(state, m_job.settings, canvas, viewport, &progress);
+        }
     } catch (const ConversionError &error) {
         throw drawing.named(error);
     }

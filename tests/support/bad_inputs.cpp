@@ -121,9 +121,13 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     {
         const char *name;
         QByteArray dxf;
+        QStringList options; // the converter's, beyond the settings
     };
     const QByteArray layerTwice = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n70\n0\n62\n7\n"
                                   "0\nLAYER\n2\nA\n70\n1\n62\n-3\n0\nENDTAB\n0\nENDSEC\n";
+    const QByteArray layerColour = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nODD\n70\n0\n62\n1000\n"
+                                   "0\nLAYER\n2\nNEGATIVE\n70\n0\n62\n1\n420\n-7\n0\nENDTAB\n0\nENDSEC\n";
+    const QStringList drawingColours = {QStringLiteral("--colors"), QStringLiteral("drawing")};
     const OddRow odd[] = {
         {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
@@ -132,11 +136,23 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                                        "0\nVERTEX\n70\n64\n10\n1\n20\n1\n0\nVERTEX\n70\n64\n10\n2\n20\n3\n0\nSEQEND\n")},
         {"xlineZeroDirection", EntitiesDxf("0\nXLINE\n10\n1\n20\n1\n11\n0\n21\n0\n0\nLINE\n11\n2\n21\n2\n")},
         {"layerTwice", layerTwice + EntitiesDxf("0\nLINE\n8\nA\n11\n2\n21\n2\n0\nLINE\n8\nB\n11\n3\n21\n1\n")},
+        // Colours that name nothing, drawn in the drawing's own colours: by block at the top level, by layer
+        // on a layer whose colour is out of range or that has no row, numbers beyond the palette, a
+        // negative true colour.
+        {"colorByBlockAtTheTop", EntitiesDxf("0\nLINE\n62\n0\n11\n2\n21\n2\n"), drawingColours},
+        {"colorByLayer", layerColour + EntitiesDxf("0\nLINE\n8\nODD\n62\n256\n11\n2\n21\n2\n0\nLINE\n8\nNONE\n"
+                                                  "62\n256\n11\n3\n21\n1\n0\nLINE\n8\nNEGATIVE\n11\n1\n21\n3\n"),
+         drawingColours},
+        {"colorBeyondThePalette", EntitiesDxf("0\nLINE\n62\n1000\n11\n2\n21\n2\n0\nLINE\n62\n-5\n11\n3\n21\n1\n"),
+         drawingColours},
+        {"trueColorNegative", EntitiesDxf("0\nLINE\n420\n-1\n11\n2\n21\n2\n0\nLINE\n420\n-2147483648\n11\n3\n21\n1\n"),
+         drawingColours},
     };
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
                             QString(), -1);
         row->converts = true;
+        row->options = o.options;
     }
 
     if (reach == BadInputReach::OpenCommand)
@@ -174,5 +190,9 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     noJobs->options = {QStringLiteral("-j"), QStringLiteral("0")};
     noJobs->place.clear();
     noJobs->exitCode = 2;
+    BadInput *noSize = add(QStringLiteral("sizeZero"), good, QStringLiteral("--size takes the picture's width and height"), 0);
+    noSize->options = {QStringLiteral("--size"), QStringLiteral("0x0")};
+    noSize->place.clear();
+    noSize->exitCode = 2;
     return rows;
 }
