@@ -125,6 +125,18 @@ void BatchConverter::cancel()
         m_progress[k].cancelRequested = true;
 }
 
+void BatchConverter::tellLeftOut(const ConversionState &state, const QString &name)
+{
+    for (auto it = state.SkippedKinds.cbegin(); it != state.SkippedKinds.cend(); ++it)
+        m_listener->noted(QStringLiteral("%1: %2 %3 %4 not drawn")
+                              .arg(name)
+                              .arg(it.value())
+                              .arg(QString::fromUtf8(it.key()),
+                                   it.value() == 1 ? QStringLiteral("entity") : QStringLiteral("entities")));
+    for (const QString &note : state.Notes)
+        m_listener->noted(QStringLiteral("%1: %2").arg(name, note));
+}
+
 bool BatchConverter::convertReporting(const QString &input, ConversionProgress &progress)
 {
     try {
@@ -175,6 +187,7 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     } catch (const ConversionError &error) {
         throw drawing.named(error);
     }
+    tellLeftOut(state, drawing.name());
     const QImage picture = canvas.image();
     writePicture(picture, output, m_job.format);
     m_listener->noted(QStringLiteral("%1: %2 x %3 pixels written to %4")

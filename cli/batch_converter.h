@@ -2,6 +2,7 @@
 
 #include "batch_listener.h"
 #include "conversion_progress.h"
+#include "conversion_state.h"
 #include "drawing_settings.h"
 
 #include <QSize>
@@ -49,6 +50,8 @@ public:
 private:
     bool convertReporting(const QString &input, ConversionProgress &progress);
     void convertOne(const QString &input, ConversionProgress &progress);
+    // Tells, as notes, what the conversion of `name` read but did not draw, and why.
+    void tellLeftOut(const ConversionState &state, const QString &name);
 
     const BatchJob &m_job;
     BatchListener *m_listener = nullptr; // while run() runs

@@ -113,8 +113,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
                                    QStringLiteral("No progress line on a terminal."));
     const QCommandLineOption verbose({QStringLiteral("v"), QStringLiteral("verbose")},
-                                     QStringLiteral("Also tells, for each input, what was written or left alone, and "
-                                                    "the multiplier --size or --max-size chose."));
+                                     QStringLiteral("Also tells, for each input, what was written or left alone, the "
+                                                    "multiplier --size or --max-size chose, and what was not drawn."));
     parser.addOptions({help, version, output, outputDir, format, multiplier, width, margin, lineColour, background, fit,
                        size, maxSize, colours, jobs, skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
