@@ -22,6 +22,8 @@ struct ConversionState
     int Pass = 0;                       // 1 while measuring, 2 while drawing
     float CanvasHeight = 0;             // twips, the base of the y flip in the drawing pass
     int DrawingReady = 0;               // 1 once a conversion has run both passes
+    Rgb LineColor = 0xFFFFFF;           // 0x00BBGGRR, the line colour setting of the conversion under way
+    bool DrawingColors = false;         // each entity in its own colour, not all in the line colour
 
     // What the measuring pass learns for the drawing pass.
     DrawingHeader Header;               // the HEADER section's version and code page

@@ -3,11 +3,16 @@
 #include "canvas.h"
 #include "conversion_progress.h"
 #include "conversion_state.h"
+#include "drawing_extent.h"
 #include "drawing_settings.h"
 #include "viewport.h"
 
+#include <QSize>
 #include <QSizeF>
 #include <QString>
+
+#include <algorithm>
+#include <limits>
 
 /// What the open command does before converting: clears the canvas, gives it the
 /// viewport's size, seeds MaxX and MaxY from it and records `path` in DxfFileName.
@@ -21,7 +26,5 @@ void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &pa
 void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
                    ConversionProgress *progress = nullptr);
 
-/// The drawing's extent in twips at `multiplier` (pixels per drawing unit): its largest x and y from
-/// the origin, read in one measuring pass with nothing seeded and nothing drawn; 0 where it has none.
-/// Throws ConversionError as RenderDrawing does; `progress` counts the one pass.
-QSizeF MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress = nullptr);
+#include <QSize>
+#include <QSizeF>

@@ -395,31 +395,16 @@ void RasterCanvas::strokeThin(const QPointF *points, qsizetype count)
 }
 
 namespace {
-// Sorts the runs by their upper row and draws them onto the image's pixels.
-void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride, QRgb colour)
+// Draws the runs onto the image's pixels in the order given.
+void drawRunsInOrder(const std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride,
+                     QRgb colour)
 {
     using Run = RasterCanvas::Run;
-    auto row = [h](const Run &r) { return std::clamp(std::min(r.y0, r.y1), 0, h - 1); };
-    std::vector<Run> sorted;
-    try {
-        std::vector<quint32> starts(std::size_t(h) + 1, 0);
-        for (const Run &r : runs)
-            ++starts[std::size_t(row(r)) + 1];
-        for (std::size_t y = 1; y < starts.size(); ++y)
-            starts[y] += starts[y - 1];
-        sorted.resize(runs.size());
-        for (const Run &r : runs)
-            sorted[starts[std::size_t(row(r))]++] = r;
-        runs.clear();
-    } catch (const std::bad_alloc &) {
-        sorted.swap(runs); // no memory to sort: the same pixels, in the order drawn
-    }
-
     auto set = [=](int x, int y) {
         if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
             reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
     };
-    for (const Run &r : sorted) {
+    for (const Run &r : runs) {
         // Step along the longer axis; the other coordinate runs in 32.32 fixed point,
         // so that no step has to decide anything.
         const int dx = r.x1 - r.x0, dy = r.y1 - r.y0;
@@ -441,7 +426,31 @@ void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, q
     }
 }
 
+// Sorts the runs by their upper row and draws them onto the image's pixels.
+void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride, QRgb colour)
+{
+    using Run = RasterCanvas::Run;
+    auto row = [h](const Run &r) { return std::clamp(std::min(r.y0, r.y1), 0, h - 1); };
+    std::vector<Run> sorted;
+    try {
+        std::vector<quint32> starts(std::size_t(h) + 1, 0);
+        for (const Run &r : runs)
+            ++starts[std::size_t(row(r)) + 1];
+        for (std::size_t y = 1; y < starts.size(); ++y)
+            starts[y] += starts[y - 1];
+        sorted.resize(runs.size());
+        for (const Run &r : runs)
+            sorted[starts[std::size_t(row(r))]++] = r;
+        runs.clear();
+    } catch (const std::bad_alloc &) {
+        sorted.swap(runs); // no memory to sort: the same pixels, in the order drawn
+    }
+    drawRunsInOrder(sorted, bits, w, h, stride, colour);
+}
+
 constexpr std::size_t Batch = 1 << 19; // 8 MiB of runs; two batches and a sorted copy stay near 24 MiB
+// Fewer runs than this cost less to draw in order on the converting thread than to sort or hand over.
+constexpr std::size_t ShortQueue = 1 << 12;
 } // namespace
 
 void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
@@ -478,6 +487,17 @@ void RasterCanvas::handOverQueued() const
 
 void RasterCanvas::drawQueued() const
 {
+    // A drawing in many colours finishes a short queue at each change of colour.
+    if (m_queued.size() < ShortQueue) {
+        waitForWorker();
+        if (!m_queued.empty() && !m_image.isNull()) {
+            uchar *const bits = m_image.bits(); // detaches here
+            m_bits = nullptr;
+            drawRunsInOrder(m_queued, bits, m_image.width(), m_image.height(), m_image.bytesPerLine(), m_foreRgb);
+        }
+        m_queued.clear();
+        return;
+    }
     handOverQueued();
     waitForWorker();
 }

@@ -102,8 +102,10 @@ void DrawingMapping::point(QPointF p)
     m_state.MaxX = std::max(m_state.MaxX, px);
     m_state.MaxY = std::max(m_state.MaxY, py);
     m_state.Extent.add(q.x() * m_s * 15, q.y() * m_s * 15);
-    if (m_drawing)
+    if (m_drawing) {
+        useColor();
         m_canvas.plotPoint(canvasX(px), canvasY(py));
+    }
 }
 
 void DrawingMapping::line(QPointF a, QPointF b)
@@ -119,8 +121,10 @@ void DrawingMapping::line(QPointF a, QPointF b)
     const qint32 Y2 = WholeNumber((qb.y() * m_s) * 15);
     measure(X1, Y1);
     measure(X2, Y2);
-    if (m_drawing)
+    if (m_drawing) {
+        useColor();
         m_canvas.drawLine(canvasX(X1), canvasY(Y1), canvasX(X2), canvasY(Y2));
+    }
 }
 
 void DrawingMapping::circle(QPointF centre, double radius)
@@ -138,8 +142,10 @@ void DrawingMapping::circle(QPointF centre, double radius)
     const qint32 R = WholeNumber((r * m_s) * 15);
     measure(double(X) + R, double(Y) + R);
     measure(double(X) - R, double(Y) - R);
-    if (m_drawing)
+    if (m_drawing) {
+        useColor();
         m_canvas.drawCircle(canvasX(X), canvasY(Y), float(R));
+    }
 }
 
 void DrawingMapping::arc(QPointF centre, double radius, double startDegrees, double endDegrees)
@@ -187,8 +193,10 @@ void DrawingMapping::arcInTwips(double cx, double cy, double r, double start, do
     arc.reach(reach);
     measure(reach[0], reach[1]);
     measure(reach[2], reach[3]);
-    if (m_drawing)
+    if (m_drawing) {
+        useColor();
         m_canvas.drawArc(canvasX(cx), canvasY(cy), float(r), float(start), float(end));
+    }
 }
 
 void DrawingMapping::bulgeSegment(QPointF a, QPointF b, double bulge)
@@ -222,8 +230,10 @@ void DrawingMapping::bulgeSegment(QPointF a, QPointF b, double bulge)
     CircularArc arc;
     if (CircularArc::fromBulge(qa.x(), qa.y(), qb.x(), qb.y(), m_mirrors ? -bulge : bulge, arc))
         arcInTwips(arc.cx, arc.cy, arc.r, arc.start, arc.end);
-    else if (m_drawing)
+    else if (m_drawing) {
+        useColor();
         m_canvas.drawLine(canvasX(qa.x()), canvasY(qa.y()), canvasX(qb.x()), canvasY(qb.y()));
+    }
 }
 
 void DrawingMapping::measurePoint(QPointF p)
@@ -315,6 +325,7 @@ void DrawingMapping::ellipseInPixels(double cx, double cy, double mx, double my,
     // Turning by the negated angle of the major axis in y-up pixels, then
     // flipping y, lays the axis along (mx, my) as the drawing shows it.
     const double theta = -ArcTangent(my, mx);
+    useColor();
     PlotEllipseDots(m_canvas, double(m_state.CanvasHeight) / 15,
                     {cx + m_state.ShiftX / 15, cy + m_state.ShiftY / 15, a, b}, theta, t0, t1, mirrored);
 }
@@ -357,6 +368,7 @@ void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool close
         return;
     if (closed && count > 2)
         mapped.push_back(mapped.front());
+    useColor();
     m_canvas.drawPolyline(mapped.data(), qsizetype(mapped.size()));
 }
 
@@ -372,6 +384,7 @@ void DrawingMapping::fill(const QPainterPath &path)
         return;
     // x moves by the shift; y is flipped about the canvas height after its shift.
     const QTransform toCanvas(1, 0, 0, -1, m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY);
+    useColor();
     m_canvas.fillPath(toCanvas.map(inTwips));
 }
 
@@ -403,6 +416,7 @@ void DrawingMapping::endlessLine(QPointF base, QPointF direction, bool ray)
     }
     if (!(tMin <= tMax))
         return;
+    useColor();
     m_canvas.drawLine(float(p[0] + tMin * v[0]), float(p[1] + tMin * v[1]), float(p[0] + tMax * v[0]),
                       float(p[1] + tMax * v[1]));
 }

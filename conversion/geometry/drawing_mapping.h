@@ -42,6 +42,10 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
     bool visible() const { return m_visible; }
 
+    /// The colour of what follows (0x00BBGGRR). The canvas takes it at the next drawing, and only when it
+    /// differs from the colour it last took from here: a change of colour makes it finish what it holds.
+    void setColor(Rgb color) { m_color = color; }
+
     /// The transform of drawing units that block references apply (identity at the top level).
     const QTransform &blockTransform() const { return m_block; }
     void setBlockTransform(const QTransform &transform);
@@ -115,12 +119,24 @@ private:
     void ellipseInPixels(double cx, double cy, double mx, double my, double ratio, double t0, double t1,
                          bool mirrored);
     void updateTransform();
+    // Hands the canvas the colour of what follows, when it has not got it yet.
+    void useColor()
+    {
+        if (m_color != m_canvasColor) {
+            m_canvas.setForeColor(m_color);
+            m_canvasColor = m_color;
+        }
+    }
 
     ConversionState &m_state;
     Canvas &m_canvas;
     double m_s = 0; // pixels per drawing unit; 0 until first used
     bool m_drawing;
     bool m_visible = true;
+    // No colour at all, until setColor is first called: the canvas keeps the line colour.
+    static constexpr Rgb Unset = 0xFFFFFFFF;
+    Rgb m_color = Unset;
+    Rgb m_canvasColor = Unset;
     QTransform m_block;
     QTransform m_entity;
     QTransform m_transform;

@@ -253,9 +253,9 @@ TEST(Driver, MeasuringReadsTheExtentFromTheOriginWithNothingSeeded)
     const QString path = folder.write(QStringLiteral("small.dxf"),
                                       EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n1\n20\n2\n11\n10\n21\n5\n"));
     ConversionProgress progress;
-    EXPECT_EQ(MeasureDrawing(path, QStringLiteral("2"), &progress), QSizeF(300, 150));
+    EXPECT_EQ(MeasureDrawing(path, QStringLiteral("2"), &progress).size(), QSizeF(300, 150));
     EXPECT_EQ(progress.fraction(), 1.0);
-    EXPECT_EQ(MeasureDrawing(folder.write(QStringLiteral("none.dxf"), NoMarkers), QStringLiteral("2")), QSizeF(0, 0));
+    EXPECT_EQ(MeasureDrawing(folder.write(QStringLiteral("none.dxf"), NoMarkers), QStringLiteral("2")).size(), QSizeF(0, 0));
     try {
         MeasureDrawing(path, QStringLiteral("abc"));
         FAIL();

@@ -142,6 +142,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     {
         const char *name;
         QByteArray dxf;
+        QStringList options; // the converter's, beyond the settings
     };
     const QByteArray layerTwice = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n70\n0\n62\n7\n"
                                   "0\nLAYER\n2\nA\n70\n1\n62\n-3\n0\nENDTAB\n0\nENDSEC\n";
@@ -170,6 +171,9 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                                 "92\n3\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n"
                                 "97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n"
                                 "53\n45\n43\n0\n44\n0\n45\n-7e-10\n46\n7e-10\n79\n0\n98\n0\n";
+    const QByteArray layerColour = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nODD\n70\n0\n62\n1000\n"
+                                   "0\nLAYER\n2\nNEGATIVE\n70\n0\n62\n1\n420\n-7\n0\nENDTAB\n0\nENDSEC\n";
+    const QStringList drawingColours = {QStringLiteral("--colors"), QStringLiteral("drawing")};
     const OddRow odd[] = {
         {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
@@ -192,11 +196,23 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                                            "40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n10\n0\n20\n0\n10\n4\n20\n1\n")},
         {"hatchMillionEdges", EntitiesDxf(millionEdges)},
         {"hatchPatternTooDense", EntitiesDxf(tooDense)},
+        // Colours that name nothing, drawn in the drawing's own colours: by block at the top level, by layer
+        // on a layer whose colour is out of range or that has no row, numbers beyond the palette, a
+        // negative true colour.
+        {"colorByBlockAtTheTop", EntitiesDxf("0\nLINE\n62\n0\n11\n2\n21\n2\n"), drawingColours},
+        {"colorByLayer", layerColour + EntitiesDxf("0\nLINE\n8\nODD\n62\n256\n11\n2\n21\n2\n0\nLINE\n8\nNONE\n"
+                                                  "62\n256\n11\n3\n21\n1\n0\nLINE\n8\nNEGATIVE\n11\n1\n21\n3\n"),
+         drawingColours},
+        {"colorBeyondThePalette", EntitiesDxf("0\nLINE\n62\n1000\n11\n2\n21\n2\n0\nLINE\n62\n-5\n11\n3\n21\n1\n"),
+         drawingColours},
+        {"trueColorNegative", EntitiesDxf("0\nLINE\n420\n-1\n11\n2\n21\n2\n0\nLINE\n420\n-2147483648\n11\n3\n21\n1\n"),
+         drawingColours},
     };
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
                             QString(), -1);
         row->converts = true;
+        row->options = o.options;
     }
 
     if (reach == BadInputReach::OpenCommand)
@@ -234,5 +250,9 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     noJobs->options = {QStringLiteral("-j"), QStringLiteral("0")};
     noJobs->place.clear();
     noJobs->exitCode = 2;
+    BadInput *noSize = add(QStringLiteral("sizeZero"), good, QStringLiteral("--size takes the picture's width and height"), 0);
+    noSize->options = {QStringLiteral("--size"), QStringLiteral("0x0")};
+    noSize->place.clear();
+    noSize->exitCode = 2;
     return rows;
 }
