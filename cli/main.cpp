@@ -1,7 +1,8 @@
 #include "batch_converter.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -26,7 +27,13 @@ bool parseColour(const QString &text, Rgb &colour)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // TrueType text needs a QGuiApplication; the offscreen platform gives one without a display. Where
+    // no XDG_RUNTIME_DIR is set (containers, cron), the platform warns about a folder the converter never uses.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+    QGuiApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QString());
     QCoreApplication::setApplicationName(QStringLiteral("vantorel-convert"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTOREL_VERSION));
 
