@@ -5,11 +5,18 @@
 #include "drawing_extent.h"
 #include "drawing_header.h"
 #include "layer_table.h"
+#include "text_decoder.h"
+#include "text_style.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class FontLibrary;
 
 // What one conversion shares among the driver and the entity handlers. The
 // main window owns one for the whole run; the converter makes one per file.
@@ -30,6 +37,9 @@ struct ConversionState
     LayerTable Layers;                  // the LAYER table
     BlockTable Blocks;                  // the BLOCKS section
     QHash<QByteArray, double> ArrowSizes; // the DIMSTYLE table: arrow size times scale by style name (upper case)
+    QHash<QByteArray, TextStyle> TextStyles; // the STYLE table by name (upper case)
+    DxfTextDecoder TextDecoder;         // reads text values in the encoding the header names
+    std::shared_ptr<FontLibrary> Fonts; // one per conversion, kept through both passes so that each glyph is built once
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift
     double ShiftX = 0;                  // twips added to every x in the drawing pass
     double ShiftY = 0;                  // twips added to every y (upward) in the drawing pass

@@ -6,6 +6,7 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
 #include "entity_stream.h"
+#include "font_library.h"
 #include "numbers.h"
 #include "recording_canvas.h"
 
@@ -233,6 +234,31 @@ void readDimensionStyle(DxfReader &reader, QHash<QByteArray, double> &arrowSizes
     arrowSizes.insert(name, size * (scale > 0 ? scale : 1));
 }
 
+// One STYLE record, after its type name. A TrueType style may name its family only in its extended
+// data (the first 1000 after 1001 ACAD), leaving the font file empty.
+void readTextStyle(DxfReader &reader, QHash<QByteArray, TextStyle> &styles)
+{
+    TextStyle style;
+    std::string family;
+    bool acadData = false;
+    for (;;) {
+        const int code = reader.ReadGroupCode();
+        if (code == 0)
+            break;
+        const std::string_view value = reader.nextLine();
+        if (code == 1001)
+            acadData = value == "ACAD";
+        else if (code == 1000 && acadData && family.empty())
+            family.assign(value);
+        else
+            TakeStyleCode(style, code, value);
+    }
+    if (style.fontFile.empty())
+        style.fontFile = family;
+    if (!(style.flags & 1)) // a shape file's record, not a style that texts name
+        styles.insert(bytes(style.name).toUpper(), style);
+}
+
 // BLOCKS: each definition's name, base point and flags, and its entities as text, read again for each
 // reference. Paper-space blocks are left out.
 void readBlocks(DxfReader &reader, ConversionState &state)
@@ -297,7 +323,7 @@ void readBlocks(DxfReader &reader, ConversionState &state)
     }
 }
 
-// TABLES: a record starts at each group code 0; the LAYER records are kept.
+// TABLES: a record starts at each group code 0; the LAYER, DIMSTYLE and STYLE records are kept.
 void readTables(DxfReader &reader, ConversionState &state)
 {
     SkipRecord(reader);
@@ -309,6 +335,8 @@ void readTables(DxfReader &reader, ConversionState &state)
             readLayer(reader, state.Layers);
         else if (type == "DIMSTYLE")
             readDimensionStyle(reader, state.ArrowSizes);
+        else if (type == "STYLE")
+            readTextStyle(reader, state.TextStyles);
         else
             SkipRecord(reader);
     }
@@ -325,7 +353,7 @@ void skipSection(DxfReader &reader)
 }
 
 // One pass over the file: the sections that matter, in file order. The
-// measuring pass learns the header and the layers; the entities are read in
+// measuring pass learns the header, the tables and the blocks; the entities are read in
 // both. Reading stops after the entities.
 void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progress)
 {
@@ -349,9 +377,13 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
                     ReadEntities(ctx);
                     return;
                 }
-                if (name.code == 2 && name.is("HEADER") && measuring)
+                if (name.code == 2 && name.is("HEADER") && measuring) {
                     readHeader(reader, state.Header);
-                else if (name.code == 2 && name.is("TABLES") && measuring)
+                    const DrawingHeader &h = state.Header;
+                    state.TextDecoder = DxfTextDecoder::ForHeader(
+                        std::string_view(h.version.constData(), std::size_t(h.version.size())),
+                        std::string_view(h.codePage.constData(), std::size_t(h.codePage.size())));
+                } else if (name.code == 2 && name.is("TABLES") && measuring)
                     readTables(reader, state);
                 else if (name.code == 2 && name.is("BLOCKS") && measuring)
                     readBlocks(reader, state);
@@ -406,6 +438,9 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         state.Layers.clear();
         state.Blocks.clear();
         state.ArrowSizes.clear();
+        state.TextStyles.clear();
+        state.TextDecoder = DxfTextDecoder();
+        state.Fonts = std::make_shared<FontLibrary>();
         state.Notes.clear();
         state.Extent = DrawingExtent();
         state.SkippedKinds.clear();

@@ -48,5 +48,12 @@ void DoMultiLeader(EntityContext &ctx);
 /// MLINE: one line per element, offset from the vertices along their miters.
 void DoMLine(EntityContext &ctx);
 
+/// TEXT: one line of text in its style, aligned, turned and mirrored as its codes say.
+void DoText(EntityContext &ctx);
+/// ATTRIB: an attribute's value, drawn as TEXT is, unless its flags hide it.
+void DoAttribute(EntityContext &ctx);
+/// MTEXT: paragraphs with inline formatting, wrapped to the reference width and placed by the attachment.
+void DoMText(EntityContext &ctx);
+
 /// The handler for an entity type name, or nullptr; case matters.
 EntityHandler FindHandler(std::string_view type);

@@ -5,7 +5,7 @@
 
 namespace {
 // A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 21> Handlers{{
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 24> Handlers{{
     {"LINE", DoLine},
     {"LWPOLYLINE", DoPolyline},
     {"CIRCLE", DoCircle},
@@ -27,6 +27,9 @@ constexpr std::array<std::pair<std::string_view, EntityHandler>, 21> Handlers{{
     {"MLINE", DoMLine},
     {"SPLINE", DoSpline},
     {"HATCH", DoHatch},
+    {"TEXT", DoText},
+    {"ATTRIB", DoAttribute},
+    {"MTEXT", DoMText},
 }};
 } // namespace
 

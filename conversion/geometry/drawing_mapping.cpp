@@ -1,5 +1,6 @@
 #include "drawing_mapping.h"
 
+#include "affine.h"
 #include "arc_tangent.h"
 #include "circular_arc.h"
 #include "ellipse_dots.h"
@@ -356,8 +357,8 @@ void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool close
 {
     if (count <= 0 || !active())
         return;
-    std::vector<QPointF> mapped;
-    mapped.reserve(std::size_t(count) + (closed ? 1 : 0));
+    std::vector<QPointF> &mapped = m_points;
+    mapped.clear();
     for (qsizetype i = 0; i < count; ++i) {
         const QPointF q = twips(m_identity ? points[i] : m_transform.map(points[i]));
         measure(q.x(), q.y());
@@ -370,6 +371,46 @@ void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool close
         mapped.push_back(mapped.front());
     useColor();
     m_canvas.drawPolyline(mapped.data(), qsizetype(mapped.size()));
+}
+
+void DrawingMapping::text(const TextShapes &shapes)
+{
+    if (shapes.isEmpty() || !active())
+        return;
+    const QTransform toTwips = m_transform * QTransform::fromScale(m_s * 15, m_s * 15);
+    const QTransform toCanvas(1, 0, 0, -1, m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY);
+    for (const PlacedGlyph &placed : shapes.glyphs) {
+        const Glyph &glyph = *placed.glyph;
+        // Font units straight to twips, one affine map a glyph.
+        const QTransform t = AffineProduct(placed.place, toTwips);
+        const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22(), dx = t.dx(), dy = t.dy();
+        auto twipsOf = [&](const QPointF &p) {
+            return QPointF(a * p.x() + c * p.y() + dx, b * p.x() + d * p.y() + dy);
+        };
+        // The hull's box, measured by its corners: the same limits as each point, in two calls.
+        double left = std::numeric_limits<double>::infinity(), bottom = left, right = -left, top = -left;
+        for (const QPointF &p : glyph.hull) {
+            const QPointF q = twipsOf(p);
+            left = std::min(left, q.x());
+            right = std::max(right, q.x());
+            bottom = std::min(bottom, q.y());
+            top = std::max(top, q.y());
+        }
+        measure(left, bottom);
+        measure(right, top);
+        if (!m_drawing)
+            continue;
+        for (const QPolygonF &stroke : glyph.strokes) {
+            m_points.clear();
+            for (const QPointF &p : stroke)
+                m_points.push_back(canvasPoint(twipsOf(p)));
+            m_canvas.drawPolyline(m_points.data(), qsizetype(m_points.size()));
+        }
+        if (!glyph.outline.isEmpty())
+            m_canvas.fillPath(AffineProduct(t, toCanvas).map(glyph.outline));
+    }
+    for (const QPolygonF &line : shapes.lines)
+        polyline(line.constData(), line.size());
 }
 
 void DrawingMapping::fill(const QPainterPath &path)

@@ -2,11 +2,13 @@
 
 #include "canvas.h"
 #include "conversion_state.h"
+#include "text_shapes.h"
 
 #include <QLineF>
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <vector>
@@ -86,6 +88,10 @@ public:
     {
         polyline(points.data(), qsizetype(points.size()), closed);
     }
+    /// A laid-out text: each glyph's strokes drawn at the draw width and its outline filled, where the glyph's
+    /// transform places them, then the lines along the text as polyline() draws them. Glyphs are measured by
+    /// their hulls, which reach as far as their shapes, so that the first pass maps few points.
+    void text(const TextShapes &shapes);
     /// Measures the point as a polyline vertex, without drawing anything.
     void measurePoint(QPointF p);
     /// Separate straight segments, each from p1 to p2, in fractional twips, drawn in the drawing pass.
@@ -146,4 +152,5 @@ private:
     double m_stretch = 1;     // the most it lengthens a unit vector, in any direction
     double m_rotation = 0;    // its turn, degrees, when a similarity
     bool m_mirrors = false;   // it turns the drawing over
+    std::vector<QPointF> m_points; // the polyline being drawn, in canvas twips; kept, as a text hands on thousands
 };

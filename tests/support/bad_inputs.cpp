@@ -36,6 +36,16 @@ std::vector<Kind> kinds()
 }
 
 qint64 lineCount(const QByteArray &text) { return text.count('\n'); }
+
+QByteArray text(const QByteArray &codes) { return "0\nTEXT\n8\n0\n10\n1\n20\n1\n" + codes; }
+QByteArray mtext(const QByteArray &codes) { return "0\nMTEXT\n8\n0\n10\n1\n20\n5\n" + codes; }
+
+// A HEADER section with the version and code page that the reading of texts follows.
+QByteArray header(const char *version, const char *codePage)
+{
+    return QByteArray("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + version + "\n9\n$DWGCODEPAGE\n3\n" + codePage +
+           "\n0\nENDSEC\n";
+}
 } // namespace
 
 std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
@@ -92,6 +102,9 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         QStringLiteral("overflow"), -1);
     add(QStringLiteral("hugePoint"), folder.write(QStringLiteral("hugepoint.dxf"), EntitiesDxf(entity("POINT", "AcDbPoint", "10\n1e308\n20\n3\n30\n0\n"))),
         QStringLiteral("beyond any picture size"), 0);
+    add(QStringLiteral("textHeightHuge"),
+        folder.write(QStringLiteral("textheighthuge.dxf"), EntitiesDxf(entity("TEXT", "AcDbText", "10\n1\n20\n1\n40\n1e30\n1\nHuge\n"))),
+        QStringLiteral("that can be made"), 0);
 
     // Block references that cannot be drawn: a scale beyond any number, a vast spaced array, a BLOCKS
     // section that ends in the middle of a definition.
@@ -207,6 +220,23 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
          drawingColours},
         {"trueColorNegative", EntitiesDxf("0\nLINE\n420\n-1\n11\n2\n21\n2\n0\nLINE\n420\n-2147483648\n11\n3\n21\n1\n"),
          drawingColours},
+        {"textHeightZero", EntitiesDxf(text("40\n0\n1\nzero\n") + mtext("40\n0\n1\nzero\n"))},
+        {"textHeightNegative", EntitiesDxf(text("40\n-1\n1\nbelow\n") + mtext("40\n-1\n1\nbelow\n"))},
+        {"textLong", EntitiesDxf(text("40\n0.001\n1\n" + QByteArray(65000, 'W') + "\n") +
+                                 mtext("40\n0.001\n3\n" + QByteArray(65000, 'W') + "\n1\n" + QByteArray(65000, 'W') + "\n"))},
+        {"textInvalidUtf8", header("AC1032", "ANSI_1252") +
+                                EntitiesDxf(text("40\n1\n1\n\xFF\xFE abc \xC3\n") + mtext("40\n1\n1\n\xC3\x28\xE9\n"))},
+        {"textLegacyCodePage", header("AC1015", "ANSI_1252") + EntitiesDxf(text("40\n1\n1\ncaf\xE9\n"))},
+        {"textUnknownFonts",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n"
+         "0\nSTYLE\n2\nA\n70\n0\n3\nnosuch.shx\n0\nSTYLE\n2\nB\n70\n0\n3\nnosuch.ttf\n"
+         "0\nSTYLE\n2\nC\n70\n0\n3\nNo Such Family\n0\nENDTAB\n0\nENDSEC\n" +
+             EntitiesDxf(text("7\nA\n40\n1\n1\nshape\n") + text("7\nB\n40\n1\n1\noutline\n") +
+                         text("7\nnone\n40\n1\n1\nno style\n") +
+                         mtext("7\nC\n40\n1\n1\n{\\Fnosuch.shx;x}{\\fNo Such|b1|i1;y}\n"))},
+        {"mtextCodesCutOff", EntitiesDxf(mtext("40\n1\n1\n{\\fArial|b1;\\H2.5\n") + mtext("40\n1\n1\n\\S1/\n") +
+                                         mtext("40\n1\n1\nend\\\n") + mtext("40\n1\n1\n{{{{\\P\\P\n") +
+                                         mtext("40\n1\n1\n\\U+\\M+1%%\n") + mtext("40\n1\n3\n\\H\n1\n3;x\n"))},
     };
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),

@@ -1,5 +1,6 @@
 #include "text_line.h"
 
+#include "affine.h"
 #include "font_library.h"
 #include "text_limits.h"
 
@@ -180,8 +181,8 @@ void DrawSpan(const std::vector<LineItem> &items, const LineSpan &span, const QT
     for (qsizetype i = span.begin; i < span.end; ++i) {
         const LineItem &item = items[std::size_t(i)];
         if (item.kind == LineItem::Kind::Bar) {
-            out.strokes.push_back(toWorld.map(QPolygonF({QPointF(item.x, item.y),
-                                                         QPointF(item.x + item.width, item.y + item.height)})));
+            out.lines.push_back(toWorld.map(QPolygonF({QPointF(item.x, item.y),
+                                                       QPointF(item.x + item.width, item.y + item.height)})));
             continue;
         }
         if (item.kind != LineItem::Kind::Glyph)
@@ -190,12 +191,9 @@ void DrawSpan(const std::vector<LineItem> &items, const LineSpan &span, const QT
         if (glyph.strokes.empty() && glyph.outline.isEmpty())
             continue;
         // Font units to line units: scaled, slanted by the oblique angle, moved to the pen.
-        const QTransform place =
-            QTransform(item.width, 0, item.height * item.shear, item.height, item.x, item.y) * toWorld;
-        for (const QPolygonF &stroke : glyph.strokes)
-            out.strokes.push_back(place.map(stroke));
-        if (!glyph.outline.isEmpty())
-            out.fills.addPath(place.map(glyph.outline));
+        out.glyphs.push_back(
+            {&glyph, AffineProduct(QTransform(item.width, 0, item.height * item.shear, item.height, item.x, item.y),
+                                   toWorld)});
     }
     // Each line kind runs unbroken over neighbouring items that carry it at the same height.
     for (const LineKind &kind : LineKinds) {
@@ -203,7 +201,7 @@ void DrawSpan(const std::vector<LineItem> &items, const LineSpan &span, const QT
         bool open = false;
         auto close = [&] {
             if (open)
-                out.strokes.push_back(toWorld.map(QPolygonF({QPointF(from, y), QPointF(to, y)})));
+                out.lines.push_back(toWorld.map(QPolygonF({QPointF(from, y), QPointF(to, y)})));
             open = false;
         };
         for (qsizetype i = span.begin; i < span.end; ++i) {
