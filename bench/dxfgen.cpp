@@ -192,12 +192,16 @@ private:
     bool ok_ = true;
 };
 
+// Which entities a drawing holds: the usual mix, or only one kind, so that
+// the cost of a kind can be set against the cost of lines.
+enum class Mix { Mixed, Lines, Text };
+
 // Writes the drawing's entities, each with the header that every entity carries.
 class DrawingGenerator {
 public:
-    DrawingGenerator(DxfWriter &out, std::uint64_t seed) : out_(out), random_(seed) {}
+    DrawingGenerator(DxfWriter &out, std::uint64_t seed, Mix mix) : out_(out), random_(seed), mix_(mix) {}
 
-    // Writes the HEADER section and opens ENTITIES.
+    // Writes the HEADER section (and for texts the STYLE table) and opens ENTITIES.
     void writeHeader(long long entities)
     {
         out_.text(0, "SECTION");
@@ -213,6 +217,8 @@ public:
         out_.text(9, "$HANDSEED");
         out_.handle(5, FirstHandle + static_cast<std::uint64_t>(entities));
         out_.text(0, "ENDSEC");
+        if (mix_ == Mix::Text)
+            writeStyles();
         out_.text(0, "SECTION");
         out_.text(2, "ENTITIES");
     }
@@ -228,6 +234,10 @@ public:
     // drawings, and the mix averages about 170 bytes an entity.
     void writeEntity()
     {
+        if (mix_ != Mix::Mixed) {
+            mix_ == Mix::Lines ? writeLine() : writeText();
+            return;
+        }
         const unsigned pick = random_.below(100);
         if (pick < 46)
             writeLine();
@@ -477,20 +487,84 @@ private:
             out_.real(49, 3.0);
             out_.real(49, -1.0);
         }
+    // Two text styles, as drawings have them: the shape font and a TrueType font.
+    void writeStyles()
+    {
+        out_.text(0, "SECTION");
+        out_.text(2, "TABLES");
+        out_.text(0, "TABLE");
+        out_.text(2, "STYLE");
+        out_.integer(70, 2, 6);
+        const std::string_view styles[][2] = {{"Standard", "txt"}, {"Notes", "arial.ttf"}};
+        for (const auto &[name, font] : styles) {
+            out_.text(0, "STYLE");
+            out_.handle(5, handle_++);
+            out_.text(100, "AcDbSymbolTableRecord");
+            out_.text(100, "AcDbTextStyleTableRecord");
+            out_.text(2, name);
+            out_.integer(70, 0, 6);
+            out_.real(40, 0.0);
+            out_.real(41, 1.0);
+            out_.real(50, 0.0);
+            out_.integer(71, 0, 6);
+            out_.real(42, 2.5);
+            out_.text(3, font);
+            out_.text(4, "");
+        }
+        out_.text(0, "ENDTAB");
+        out_.text(0, "ENDSEC");
+    }
+
+    // A label such as drawings are full of: room names, marks, sizes, notes. A fifth are in the
+    // TrueType style; half are turned; a third are centred or right-aligned on their second point.
+    void writeText()
+    {
+        static constexpr std::string_view Words[] = {"ROOM", "DOOR", "D-", "W-", "%%c", "NOTE:", "SEE DETAIL",
+                                                     "TYP.", "EQ.", "CL", "R", "A5", "1/4\"", "2'-6\""};
+        beginEntity("TEXT", "AcDbText");
+        // Kept 100 units inside the box, which nearly all labels, turned or not, stay within.
+        const double x = coordinate(100.0, ExtentX - 100.0);
+        const double y = coordinate(100.0, ExtentY - 100.0);
+        out_.point3(10, x, y, 0.0);
+        out_.real(40, random_.percent(70) ? 2.5 : random_.uniform(1.0, 5.0));
+        std::string label(Words[random_.below(std::size(Words))]);
+        for (unsigned words = random_.below(3); words > 0; --words) {
+            label += ' ';
+            label += Words[random_.below(std::size(Words))];
+        }
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, random_.below(1000)).ptr;
+        label.append(number, end);
+        out_.text(1, label);
+        if (random_.percent(50))
+            out_.real(50, random_.percent(60) ? 90.0 : random_.uniform(0.0, 360.0));
+        if (random_.percent(20))
+            out_.text(7, "Notes");
+        const unsigned horizontal = random_.percent(66) ? 0 : 1 + random_.below(2);
+        if (horizontal != 0) {
+            out_.integer(72, horizontal, 6);
+            out_.point3(11, x, y, 0.0);
+        }
+        out_.text(100, "AcDbText");
+        if (random_.percent(10))
+            out_.integer(73, 2, 6);
     }
 
     static double clamp(double value, double limit) { return value < 0.0 ? 0.0 : (value > limit ? limit : value); }
 
     DxfWriter &out_;
     Random random_;
+    Mix mix_;
     std::uint64_t handle_ = FirstHandle;
 };
 
 int usage(int status)
 {
-    std::fputs("usage: vantorel-dxfgen [--entities N] [--splines N] [--hatches N] [--seed S] OUTPUT.dxf\n"
+    std::fputs("usage: vantorel-dxfgen [--entities N] [--splines N] [--hatches N] [--seed S] [--only lines|text]\n"
+               "                       OUTPUT.dxf\n"
                "Writes a deterministic DXF drawing of N entities (default 1000000) for the benchmark,\n"
-               "then the splines and pattern hatches asked for (default none).\n",
+               "then the splines and pattern hatches asked for (default none); --only writes just LINE\n"
+               "or just TEXT entities instead of the usual mix.\n",
                status == 0 ? stdout : stderr);
     return status;
 }
@@ -511,10 +585,18 @@ int main(int argc, char **argv)
     unsigned long long splines = 0, hatches = 0;
     unsigned long long seed = 1;
     const char *output = nullptr;
+    Mix mix = Mix::Mixed;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h")
             return usage(0);
+        if (arg == "--only" && i + 1 < argc) {
+            const std::string_view kind = argv[++i];
+            if (kind != "lines" && kind != "text")
+                return usage(2);
+            mix = kind == "lines" ? Mix::Lines : Mix::Text;
+            continue;
+        }
         if ((arg == "--entities" || arg == "--splines" || arg == "--hatches" || arg == "--seed") && i + 1 < argc) {
             unsigned long long &count = arg == "--entities" ? entities
                                         : arg == "--splines" ? splines
@@ -541,7 +623,7 @@ int main(int argc, char **argv)
         return 1;
     }
     DxfWriter out(file.get());
-    DrawingGenerator drawing(out, seed);
+    DrawingGenerator drawing(out, seed, mix);
     drawing.writeHeader(static_cast<long long>(entities + splines + hatches));
     for (unsigned long long i = 0; i < entities; ++i)
         drawing.writeEntity();

@@ -31,6 +31,14 @@ quint8 linesOf(const TextFormat &format)
 }
 
 double shearOf(const TextFormat &format) { return std::tan(format.obliqueDegrees * std::numbers::pi / 180); }
+
+// Room for `more` elements at once, growing geometrically, as a run or a line is added to what is set.
+template <typename T>
+void reserveMore(std::vector<T> &v, std::size_t more)
+{
+    if (v.capacity() - v.size() < more)
+        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+}
 } // namespace
 
 void TextLine::add(const TextRun &run)
@@ -73,6 +81,7 @@ double TextLine::setGlyphs(QStringView text, const TextFormat &format, double x,
     item.width = format.height * format.widthFactor;
     item.shear = shearOf(format);
     item.size = format.height;
+    reserveMore(m_items, std::size_t(std::min(text.size(), m_budget)));
     for (qsizetype i = 0; i < text.size() && m_budget > 0; ++i, --m_budget) {
         char32_t c = text[i].unicode();
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -178,6 +187,7 @@ std::pair<double, double> InkHeight(const std::vector<LineItem> &items)
 
 void DrawSpan(const std::vector<LineItem> &items, const LineSpan &span, const QTransform &toWorld, TextShapes &out)
 {
+    reserveMore(out.glyphs, std::size_t(span.end - span.begin));
     for (qsizetype i = span.begin; i < span.end; ++i) {
         const LineItem &item = items[std::size_t(i)];
         if (item.kind == LineItem::Kind::Bar) {
