@@ -1,6 +1,7 @@
 // libFuzzer target over the whole conversion: reader, driver, every handler and
 // the raster canvas. The first input byte picks the settings; the rest is the file.
 #include "conversion_error.h"
+#include "pair_mutation.h"
 #include "raster_canvas.h"
 #include "render_drawing.h"
 
@@ -9,8 +10,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <random>
 
 namespace {
 struct Choice
@@ -58,4 +62,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     } catch (const ConversionError &) {
     }
     return 0;
+}
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t *data, std::size_t size, std::size_t maxSize);
+
+// Half of the mutations edit the drawing as group-code pairs; the rest, and the settings byte, are
+// libFuzzer's byte mutations.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t *data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed)
+{
+    std::minstd_rand random(seed);
+    if (size > 1 && maxSize > 1 && random() % 2) {
+        const std::string_view text(reinterpret_cast<const char *>(data + 1), size - 1);
+        if (const std::optional<std::string> edited = MutatePairs(text, maxSize - 1, unsigned(random()))) {
+            std::memcpy(data + 1, edited->data(), edited->size());
+            return edited->size() + 1;
+        }
+    }
+    return LLVMFuzzerMutate(data, size, maxSize);
+}
+
+// A record of the second drawing put in among the first's pairs; where either has no pairs, the first's
+// head and the second's tail.
+extern "C" std::size_t LLVMFuzzerCustomCrossOver(const std::uint8_t *data1, std::size_t size1,
+                                                 const std::uint8_t *data2, std::size_t size2, std::uint8_t *out,
+                                                 std::size_t maxOutSize, unsigned int seed)
+{
+    std::minstd_rand random(seed);
+    if (size1 > 1 && size2 > 1 && maxOutSize > 1) {
+        const std::string_view first(reinterpret_cast<const char *>(data1 + 1), size1 - 1);
+        const std::string_view second(reinterpret_cast<const char *>(data2 + 1), size2 - 1);
+        if (const std::optional<std::string> crossed = CrossPairs(first, second, maxOutSize - 1, unsigned(random()))) {
+            out[0] = data1[0];
+            std::memcpy(out + 1, crossed->data(), crossed->size());
+            return crossed->size() + 1;
+        }
+    }
+    const std::size_t head = std::min(random() % (size1 + 1), maxOutSize);
+    const std::size_t cut = random() % (size2 + 1);
+    const std::size_t tail = std::min(size2 - cut, maxOutSize - head);
+    std::memcpy(out, data1, head);
+    std::memcpy(out + head, data2 + cut, tail);
+    return head + tail;
 }
