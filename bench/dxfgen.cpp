@@ -487,6 +487,8 @@ private:
             out_.real(49, 3.0);
             out_.real(49, -1.0);
         }
+    }
+
     // Two text styles, as drawings have them: the shape font and a TrueType font.
     void writeStyles()
     {
