@@ -194,14 +194,10 @@ void readLayer(DxfReader &reader, LayerTable &layers)
 {
     QByteArray name;
     Layer layer;
-    for (;;) {
-        const int code = reader.ReadGroupCode();
-        if (code == 0)
-            break;
-        const std::string_view value = reader.nextLine();
-        const DxfPair pair{code, value, reader.line()};
+    for (DxfPair pair; reader.nextInRecord(pair);) {
+        const int code = pair.code;
         if (code == 2)
-            name = bytes(value);
+            name = bytes(pair.value);
         else if (code == 62) {
             const qint32 color = pair.integer();
             layer.off = color < 0;
@@ -219,11 +215,8 @@ void readDimensionStyle(DxfReader &reader, QHash<QByteArray, double> &arrowSizes
 {
     QByteArray name;
     double size = 2.5, scale = 1; // codes 41, 40
-    for (;;) {
-        const int code = reader.ReadGroupCode();
-        if (code == 0)
-            break;
-        const DxfPair pair{code, reader.nextLine(), reader.line()};
+    for (DxfPair pair; reader.nextInRecord(pair);) {
+        const int code = pair.code;
         if (code == 2)
             name = bytes(pair.value).toUpper();
         else if (code == 41)
@@ -241,11 +234,9 @@ void readTextStyle(DxfReader &reader, QHash<QByteArray, TextStyle> &styles)
     TextStyle style;
     std::string family;
     bool acadData = false;
-    for (;;) {
-        const int code = reader.ReadGroupCode();
-        if (code == 0)
-            break;
-        const std::string_view value = reader.nextLine();
+    for (DxfPair pair; reader.nextInRecord(pair);) {
+        const int code = pair.code;
+        const std::string_view value = pair.value;
         if (code == 1001)
             acadData = value == "ACAD";
         else if (code == 1000 && acadData && family.empty())
@@ -275,11 +266,8 @@ void readBlocks(DxfReader &reader, ConversionState &state)
         }
         QByteArray name;
         BlockDefinition block;
-        for (;;) {
-            const int code = reader.ReadGroupCode();
-            if (code == 0)
-                break;
-            const DxfPair pair{code, reader.nextLine(), reader.line()};
+        for (DxfPair pair; reader.nextInRecord(pair);) {
+            const int code = pair.code;
             if (code == 2)
                 name = bytes(pair.value);
             else if (code == 10)

@@ -41,15 +41,7 @@ void EntityContext::begin()
     updateColor();
 }
 
-bool EntityContext::next(DxfPair &pair)
-{
-    pair.code = reader.ReadGroupCode();
-    if (pair.code == 0)
-        return false;
-    pair.value = reader.nextLine();
-    pair.line = reader.line();
-    return true;
-}
+bool EntityContext::next(DxfPair &pair) { return reader.nextInRecord(pair); }
 
 bool EntityContext::common(const DxfPair &pair)
 {

@@ -231,6 +231,16 @@ int DxfReader::ReadGroupCode()
     return code;
 }
 
+bool DxfReader::nextInRecord(DxfPair &pair)
+{
+    pair.code = ReadGroupCode();
+    if (pair.code == 0)
+        return false;
+    pair.value = nextLine();
+    pair.line = m_valueLine;
+    return true;
+}
+
 void DxfReader::unread()
 {
     m_pos = m_lastStart;

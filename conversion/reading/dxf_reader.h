@@ -79,6 +79,10 @@ public:
     /// The next group code and its value line; fails as ReadGroupCode() and nextLine() do.
     DxfPair nextPair();
 
+    /// The next pair of the record being read into `pair`; false, leaving the value unread, at group
+    /// code 0, where the next record starts. Fails as nextPair() does.
+    bool nextInRecord(DxfPair &pair);
+
     /// Makes the next read take the last value line again (once, right after nextLine()).
     void unread();
 
