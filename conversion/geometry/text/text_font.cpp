@@ -19,6 +19,9 @@ QPolygonF circle(QPointF centre, double radius, int sides)
     return ring;
 }
 
+// A straight stroke. (A braced pair of points would read as a QRectF as readily as as a polygon.)
+QPolygonF segment(QPointF a, QPointF b) { return QPolygonF(QList<QPointF>{a, b}); }
+
 Glyph strokeGlyph(std::vector<QPolygonF> strokes, double advance)
 {
     Glyph glyph;
@@ -35,11 +38,11 @@ std::optional<Glyph> symbol(char32_t c)
     case U'\u00B0': // degree
         return strokeGlyph({circle({0.35, 0.82}, 0.18, 12)}, 0.7);
     case U'\u00B1': // plus-minus
-        return strokeGlyph({QPolygonF{{0.45, 0.3}, {0.45, 0.9}}, QPolygonF{{0.15, 0.6}, {0.75, 0.6}},
-                            QPolygonF{{0.15, 0.1}, {0.75, 0.1}}},
+        return strokeGlyph({segment({0.45, 0.3}, {0.45, 0.9}), segment({0.15, 0.6}, {0.75, 0.6}),
+                            segment({0.15, 0.1}, {0.75, 0.1})},
                            0.9);
     case U'\u2300': // diameter
-        return strokeGlyph({circle({0.5, 0.5}, 0.38, 24), QPolygonF{{0.1, 0.0}, {0.9, 1.0}}}, 1.0);
+        return strokeGlyph({circle({0.5, 0.5}, 0.38, 24), segment({0.1, 0.0}, {0.9, 1.0})}, 1.0);
     default:
         return std::nullopt;
     }
