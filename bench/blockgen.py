@@ -47,11 +47,17 @@ with open(out, "w") as fh:
             insert(w, f"M{rnd.randrange(MIDDLES)}", rnd.uniform(-8, 8), rnd.uniform(-8, 8))
         w("0\nENDBLK\n8\n0\n")
     w("0\nENDSEC\n0\nSECTION\n2\nENTITIES\n")
+    # Entities drawn per reference: a leaf's five; a middle's three leaves and a line; a top's four middles.
+    drawn = {"L": 5, "M": 16, "T": 64}
+    total = 0
     for _ in range(references):
         r = rnd.random()
         name = f"L{rnd.randrange(LEAVES)}" if r < 0.7 else f"M{rnd.randrange(MIDDLES)}" if r < 0.95 else f"T{rnd.randrange(TOPS)}"
         insert(w, name, rnd.uniform(20, 1980), rnd.uniform(20, 1180))
+        total += drawn[name[0]]
     for _ in range(5):  # arrays of 20 x 20
         insert(w, f"L{rnd.randrange(LEAVES)}", rnd.uniform(100, 1500), rnd.uniform(100, 800),
                "70\n20\n71\n20\n44\n10.0\n45\n10.0\n")
+        total += 400 * drawn["L"]
     w("0\nENDSEC\n0\nEOF\n")
+print(total)

@@ -6,6 +6,11 @@
 // geometry stays inside 0..2000 x 0..1200 drawing units: at multiplier 4 the
 // picture is about 8000 x 4800 pixels, whatever the entity count.
 //
+// With --splines and --hatches it also writes SPLINE entities (cubics of a few
+// control points, some rational, some made from fit points) and pattern HATCH
+// entities (a rectangle with a round and a bulged island under one or two
+// families of lines), inside the same box.
+//
 // The random numbers come from our own generator and doubles are formed only
 // with IEEE arithmetic and printed with std::to_chars (shortest round trip), so
 // the same arguments give the same bytes on every platform and library.
@@ -187,12 +192,16 @@ private:
     bool ok_ = true;
 };
 
+// Which entities a drawing holds: the usual mix, or only one kind, so that
+// the cost of a kind can be set against the cost of lines.
+enum class Mix { Mixed, Lines, Text };
+
 // Writes the drawing's entities, each with the header that every entity carries.
 class DrawingGenerator {
 public:
-    DrawingGenerator(DxfWriter &out, std::uint64_t seed) : out_(out), random_(seed) {}
+    DrawingGenerator(DxfWriter &out, std::uint64_t seed, Mix mix) : out_(out), random_(seed), mix_(mix) {}
 
-    // Writes the HEADER section and opens ENTITIES.
+    // Writes the HEADER section (and for texts the STYLE table) and opens ENTITIES.
     void writeHeader(long long entities)
     {
         out_.text(0, "SECTION");
@@ -208,6 +217,8 @@ public:
         out_.text(9, "$HANDSEED");
         out_.handle(5, FirstHandle + static_cast<std::uint64_t>(entities));
         out_.text(0, "ENDSEC");
+        if (mix_ == Mix::Text)
+            writeStyles();
         out_.text(0, "SECTION");
         out_.text(2, "ENTITIES");
     }
@@ -223,6 +234,10 @@ public:
     // drawings, and the mix averages about 170 bytes an entity.
     void writeEntity()
     {
+        if (mix_ != Mix::Mixed) {
+            mix_ == Mix::Lines ? writeLine() : writeText();
+            return;
+        }
         const unsigned pick = random_.below(100);
         if (pick < 46)
             writeLine();
@@ -236,6 +251,109 @@ public:
             writePoint();
         else
             writeEllipse();
+    }
+
+    // A cubic SPLINE some tens of units across: control points with clamped knots, a fifth of them rational,
+    // or, for a fifth, only fit points, half of those with end tangents.
+    void writeSpline()
+    {
+        beginEntity("SPLINE", "AcDbSpline");
+        const double x = random_.uniform(50.0, ExtentX - 100.0), y = random_.uniform(50.0, ExtentY - 50.0);
+        const unsigned kind = random_.below(10);
+        const unsigned points = 4 + random_.below(9);
+        const bool rational = kind >= 6 && kind < 8, fitted = kind >= 8;
+        out_.point3(210, 0.0, 0.0, 1.0);
+        out_.integer(70, 8 + (rational ? 4 : 0), 6);
+        out_.integer(71, 3, 6);
+        out_.integer(72, fitted ? 0 : points + 4, 6);
+        out_.integer(73, fitted ? 0 : points, 6);
+        out_.integer(74, fitted ? points : 0, 6);
+        out_.real(42, 0.0000001);
+        out_.real(43, 0.0000001);
+        if (fitted) {
+            out_.real(44, 0.0000000001);
+            if (kind == 9) {
+                out_.point3(12, 0.7071067811865476, 0.7071067811865476, 0.0);
+                out_.point3(13, 0.7071067811865476, -0.7071067811865476, 0.0);
+            }
+        } else {
+            for (unsigned i = 0; i < points + 4; ++i)
+                out_.real(40, i < 4 ? 0.0 : (i >= points ? double(points - 3) : double(i - 3)));
+        }
+        double along = x;
+        for (unsigned i = 0; i < points; ++i) {
+            along += random_.uniform(2.0, 8.0);
+            if (rational)
+                out_.real(41, random_.uniform(0.5, 2.0));
+            out_.point3(fitted ? 11 : 10, along, y + random_.uniform(-20.0, 20.0), 0.0);
+        }
+    }
+
+    // A HATCH of a rectangle, 20 to 100 by 20 to 80 units, with a round island of two arc edges and a bulged
+    // island, under a 45-degree family of lines 0.8 to 3 units apart: a third of them dashed, half crossed
+    // by a second family.
+    void writeHatch()
+    {
+        beginEntity("HATCH", "AcDbHatch");
+        const double w = random_.uniform(20.0, 100.0), h = random_.uniform(20.0, 80.0);
+        const double x = random_.uniform(0.0, ExtentX - w), y = random_.uniform(0.0, ExtentY - h);
+        out_.point3(10, 0.0, 0.0, 0.0);
+        out_.point3(210, 0.0, 0.0, 1.0);
+        out_.text(2, "USER");
+        out_.integer(70, 0, 6);
+        out_.integer(71, 0, 6);
+        out_.integer(91, 3, 9);
+
+        out_.integer(92, 7, 9); // external, a polyline, derived
+        out_.integer(72, 0, 6);
+        out_.integer(73, 1, 6);
+        out_.integer(93, 4, 9);
+        const double corners[4][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+        for (const auto &corner : corners) {
+            out_.real(10, corner[0]);
+            out_.real(20, corner[1]);
+        }
+        out_.integer(97, 0, 9);
+
+        out_.integer(92, 16, 9); // outermost, of edges
+        out_.integer(93, 2, 9);
+        const double r = (w < h ? w : h) / 6;
+        for (int half = 0; half < 2; ++half) {
+            out_.integer(72, 2, 6);
+            out_.real(10, x + w / 4);
+            out_.real(20, y + h / 2);
+            out_.real(40, r);
+            out_.real(50, half * 180.0);
+            out_.real(51, half * 180.0 + 180.0);
+            out_.integer(73, 1, 6);
+        }
+        out_.integer(97, 0, 9);
+
+        out_.integer(92, 18, 9); // outermost, a polyline with bulges
+        out_.integer(72, 1, 6);
+        out_.integer(73, 1, 6);
+        out_.integer(93, 3, 9);
+        const double bulged[3][3] = {{0.6, 0.3, 0.5}, {0.9, 0.3, 0.0}, {0.9, 0.7, -0.3}};
+        for (const auto &v : bulged) {
+            out_.real(10, x + w * v[0]);
+            out_.real(20, y + h * v[1]);
+            out_.real(42, v[2]);
+        }
+        out_.integer(97, 0, 9);
+
+        const unsigned kind = random_.below(6);
+        const double spacing = random_.uniform(0.8, 3.0);
+        const bool crossed = kind >= 3;
+        out_.integer(75, 0, 6);
+        out_.integer(76, 0, 6);
+        out_.real(52, 45.0);
+        out_.real(41, 1.0);
+        out_.integer(77, crossed ? 1 : 0, 6);
+        out_.integer(78, crossed ? 2 : 1, 6);
+        writePatternLine(45.0, spacing, kind < 2);
+        if (crossed)
+            writePatternLine(135.0, spacing, false);
+        out_.integer(98, 0, 9);
     }
 
 private:
@@ -355,17 +473,100 @@ private:
         out_.real(42, partial ? random_.uniform(0.0, TwoPi) : TwoPi);
     }
 
+    // One family of pattern lines through the origin, `spacing` apart; dashes of 3 with gaps of 1 when `dashed`.
+    void writePatternLine(double angle, double spacing, bool dashed)
+    {
+        const double radians = angle * (TwoPi / 360.0);
+        out_.real(53, angle);
+        out_.real(43, 0.0);
+        out_.real(44, 0.0);
+        out_.real(45, -std::sin(radians) * spacing);
+        out_.real(46, std::cos(radians) * spacing);
+        out_.integer(79, dashed ? 2 : 0, 6);
+        if (dashed) {
+            out_.real(49, 3.0);
+            out_.real(49, -1.0);
+        }
+    }
+
+    // Two text styles, as drawings have them: the shape font and a TrueType font.
+    void writeStyles()
+    {
+        out_.text(0, "SECTION");
+        out_.text(2, "TABLES");
+        out_.text(0, "TABLE");
+        out_.text(2, "STYLE");
+        out_.integer(70, 2, 6);
+        const std::string_view styles[][2] = {{"Standard", "txt"}, {"Notes", "arial.ttf"}};
+        for (const auto &[name, font] : styles) {
+            out_.text(0, "STYLE");
+            out_.handle(5, handle_++);
+            out_.text(100, "AcDbSymbolTableRecord");
+            out_.text(100, "AcDbTextStyleTableRecord");
+            out_.text(2, name);
+            out_.integer(70, 0, 6);
+            out_.real(40, 0.0);
+            out_.real(41, 1.0);
+            out_.real(50, 0.0);
+            out_.integer(71, 0, 6);
+            out_.real(42, 2.5);
+            out_.text(3, font);
+            out_.text(4, "");
+        }
+        out_.text(0, "ENDTAB");
+        out_.text(0, "ENDSEC");
+    }
+
+    // A label such as drawings are full of: room names, marks, sizes, notes. A fifth are in the
+    // TrueType style; half are turned; a third are centred or right-aligned on their second point.
+    void writeText()
+    {
+        static constexpr std::string_view Words[] = {"ROOM", "DOOR", "D-", "W-", "%%c", "NOTE:", "SEE DETAIL",
+                                                     "TYP.", "EQ.", "CL", "R", "A5", "1/4\"", "2'-6\""};
+        beginEntity("TEXT", "AcDbText");
+        // Kept 100 units inside the box, which nearly all labels, turned or not, stay within.
+        const double x = coordinate(100.0, ExtentX - 100.0);
+        const double y = coordinate(100.0, ExtentY - 100.0);
+        out_.point3(10, x, y, 0.0);
+        out_.real(40, random_.percent(70) ? 2.5 : random_.uniform(1.0, 5.0));
+        std::string label(Words[random_.below(std::size(Words))]);
+        for (unsigned words = random_.below(3); words > 0; --words) {
+            label += ' ';
+            label += Words[random_.below(std::size(Words))];
+        }
+        char number[16];
+        const auto end = std::to_chars(number, number + sizeof number, random_.below(1000)).ptr;
+        label.append(number, end);
+        out_.text(1, label);
+        if (random_.percent(50))
+            out_.real(50, random_.percent(60) ? 90.0 : random_.uniform(0.0, 360.0));
+        if (random_.percent(20))
+            out_.text(7, "Notes");
+        const unsigned horizontal = random_.percent(66) ? 0 : 1 + random_.below(2);
+        if (horizontal != 0) {
+            out_.integer(72, horizontal, 6);
+            out_.point3(11, x, y, 0.0);
+        }
+        out_.text(100, "AcDbText");
+        if (random_.percent(10))
+            out_.integer(73, 2, 6);
+    }
+
     static double clamp(double value, double limit) { return value < 0.0 ? 0.0 : (value > limit ? limit : value); }
 
     DxfWriter &out_;
     Random random_;
+    Mix mix_;
     std::uint64_t handle_ = FirstHandle;
 };
 
 int usage(int status)
 {
-    std::fputs("usage: vantorel-dxfgen [--entities N] [--seed S] OUTPUT.dxf\n"
-               "Writes a deterministic DXF drawing of N entities (default 1000000) for the benchmark.\n",
+    std::fputs("usage: vantorel-dxfgen [--entities N] [--splines N] [--hatches N] [--seed S] [--only lines|text]\n"
+               "                       OUTPUT.dxf\n"
+               "Writes a deterministic DXF drawing of N entities (default 1000000) for the benchmark,\n"
+               "then the splines and pattern hatches asked for (default none); --only writes just LINE\n"
+               "or just TEXT entities instead of the usual mix.\n",
                status == 0 ? stdout : stderr);
     return status;
 }
@@ -383,14 +584,27 @@ bool parseCount(const char *text, unsigned long long &value)
 int main(int argc, char **argv)
 {
     unsigned long long entities = 1000000;
+    unsigned long long splines = 0, hatches = 0;
     unsigned long long seed = 1;
     const char *output = nullptr;
+    Mix mix = Mix::Mixed;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h")
             return usage(0);
-        if ((arg == "--entities" || arg == "--seed") && i + 1 < argc) {
-            if (!parseCount(argv[++i], arg == "--entities" ? entities : seed)) {
+        if (arg == "--only" && i + 1 < argc) {
+            const std::string_view kind = argv[++i];
+            if (kind != "lines" && kind != "text")
+                return usage(2);
+            mix = kind == "lines" ? Mix::Lines : Mix::Text;
+            continue;
+        }
+        if ((arg == "--entities" || arg == "--splines" || arg == "--hatches" || arg == "--seed") && i + 1 < argc) {
+            unsigned long long &count = arg == "--entities" ? entities
+                                        : arg == "--splines" ? splines
+                                        : arg == "--hatches" ? hatches
+                                                             : seed;
+            if (!parseCount(argv[++i], count)) {
                 std::fprintf(stderr, "vantorel-dxfgen: %s needs a whole number, not '%s'\n", argv[i - 1], argv[i]);
                 return 2;
             }
@@ -411,10 +625,14 @@ int main(int argc, char **argv)
         return 1;
     }
     DxfWriter out(file.get());
-    DrawingGenerator drawing(out, seed);
-    drawing.writeHeader(static_cast<long long>(entities));
+    DrawingGenerator drawing(out, seed, mix);
+    drawing.writeHeader(static_cast<long long>(entities + splines + hatches));
     for (unsigned long long i = 0; i < entities; ++i)
         drawing.writeEntity();
+    for (unsigned long long i = 0; i < splines; ++i)
+        drawing.writeSpline();
+    for (unsigned long long i = 0; i < hatches; ++i)
+        drawing.writeHatch();
     drawing.writeFooter();
     const bool written = out.finish();
     if (!written || std::fclose(file.release()) != 0) {

@@ -37,10 +37,10 @@ double run(int count, const TextStyle &style, bool fresh, std::size_t &shapes)
     for (int i = 0; i < count; ++i) {
         if (fresh) {
             FontLibrary own;
-            shapes += LayoutText(entity(i), style, own).strokes.size();
+            shapes += LayoutText(entity(i), style, own).glyphs.size();
         } else {
             const TextShapes laid = LayoutText(entity(i), style, shared);
-            shapes += laid.strokes.size() + std::size_t(laid.fills.elementCount());
+            shapes += laid.glyphs.size() + laid.lines.size();
         }
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

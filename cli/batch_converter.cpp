@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <new>
 #include <thread>
@@ -77,6 +78,13 @@ void writePicture(const QImage &image, const QString &output, const QString &for
     WritePicture(image, out, format.toLatin1(), OutputName(output));
 }
 
+// The pixels the picture may take: --size, and no side longer than --max-size.
+QSize boundingBox(const BatchJob &job)
+{
+    const int most = job.maxSize > 0 ? job.maxSize : std::numeric_limits<int>::max();
+    const QSize size = job.size.isValid() ? job.size : QSize(most, most);
+    return {std::min(size.width(), most), std::min(size.height(), most)};
+}
 } // namespace
 
 BatchConverter::BatchConverter(const BatchJob &job) : m_job(job) {}
@@ -117,6 +125,18 @@ void BatchConverter::cancel()
         m_progress[k].cancelRequested = true;
 }
 
+void BatchConverter::tellLeftOut(const ConversionState &state, const QString &name)
+{
+    for (auto it = state.SkippedKinds.cbegin(); it != state.SkippedKinds.cend(); ++it)
+        m_listener->noted(QStringLiteral("%1: %2 %3 %4 not drawn")
+                              .arg(name)
+                              .arg(it.value())
+                              .arg(QString::fromUtf8(it.key()),
+                                   it.value() == 1 ? QStringLiteral("entity") : QStringLiteral("entities")));
+    for (const QString &note : state.Notes)
+        m_listener->noted(QStringLiteral("%1: %2").arg(name, note));
+}
+
 bool BatchConverter::convertReporting(const QString &input, ConversionProgress &progress)
 {
     try {
@@ -149,12 +169,25 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     ConversionState state;
     RasterCanvas canvas;
     HeadlessViewport viewport;
-    PrepareNewDrawing(state, canvas, drawing.path());
     try {
-        RenderDrawing(state, m_job.settings, canvas, viewport, &progress);
+        if (m_job.size.isValid() || m_job.maxSize > 0) {
+            const QSize box = boundingBox(m_job);
+            const double multiplier = RenderDrawingWithin(state, drawing.path(), m_job.settings, canvas, viewport, box,
+                                                          !m_job.size.isValid(), &progress);
+            if (state.DxfMultiplier != m_job.settings.multiplier)
+                m_listener->noted(QStringLiteral("%1: multiplier %2, for a picture of at most %3 x %4 pixels")
+                                      .arg(drawing.name())
+                                      .arg(multiplier, 0, 'g', 6)
+                                      .arg(box.width())
+                                      .arg(box.height()));
+        } else {
+            PrepareNewDrawing(state, canvas, drawing.path());
+            RenderDrawing(state, m_job.settings, canvas, viewport, &progress);
+        }
     } catch (const ConversionError &error) {
         throw drawing.named(error);
     }
+    tellLeftOut(state, drawing.name());
     const QImage picture = canvas.image();
     writePicture(picture, output, m_job.format);
     m_listener->noted(QStringLiteral("%1: %2 x %3 pixels written to %4")

@@ -2,8 +2,10 @@
 
 #include "batch_listener.h"
 #include "conversion_progress.h"
+#include "conversion_state.h"
 #include "drawing_settings.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,8 @@ struct BatchJob
     QString outputDir;                     // any number of inputs: pictures go here, named after the inputs
     QString format = QStringLiteral("bmp"); // picture format, a name of WritableFormats()
     DrawingSettings settings;
+    QSize size;                            // pixels that the picture fills as far as it can; invalid: not asked
+    int maxSize = 0;                       // pixels a side may have, else a smaller multiplier; 0: no bound
     int jobs = 1;                          // inputs converted at once, each with its own picture in memory
     bool skipExisting = false;             // leave an input alone when its picture is newer than it
 };
@@ -46,6 +50,8 @@ public:
 private:
     bool convertReporting(const QString &input, ConversionProgress &progress);
     void convertOne(const QString &input, ConversionProgress &progress);
+    // Tells, as notes, what the conversion of `name` read but did not draw, and why.
+    void tellLeftOut(const ConversionState &state, const QString &name);
 
     const BatchJob &m_job;
     BatchListener *m_listener = nullptr; // while run() runs

@@ -31,6 +31,17 @@ QString colourText(Rgb colour)
 
 QString formatList() { return WritableFormats().join(QStringLiteral(", ")); }
 
+// "WxH": width and height, whole numbers of pixels of 1 or more.
+bool parseSize(const QString &text, QSize &size)
+{
+    static const QRegularExpression form(QStringLiteral("^\\s*([0-9]{1,9})\\s*[xX]\\s*([0-9]{1,9})\\s*$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        return false;
+    size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    return size.width() >= 1 && size.height() >= 1;
+}
+
 CommandLine usage(const QString &reason)
 {
     CommandLine line;
@@ -78,6 +89,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                                   QStringLiteral("#RRGGBB"), colourText(defaults.backColor));
     const QCommandLineOption fit(QStringLiteral("fit"),
                                  QStringLiteral("Crops the picture to the drawing's extents (and the margin around them)."));
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("Chooses the multiplier that makes the picture as large as fits in "
+                                                 "W x H pixels (with --fit, the drawing; without, the picture from "
+                                                 "the origin)."),
+                                  QStringLiteral("WxH"));
+    const QCommandLineOption maxSize(QStringLiteral("max-size"),
+                                     QStringLiteral("Lowers the multiplier only when a side of the picture would be "
+                                                    "longer than N pixels, instead of failing."),
+                                     QStringLiteral("N"));
+    const QCommandLineOption colours(QStringLiteral("colors"),
+                                     QStringLiteral("line: everything in the line colour; drawing: each entity in its "
+                                                    "own colour, colour 7 in the line colour (line)."),
+                                     QStringLiteral("line|drawing"), QStringLiteral("line"));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Drawings converted at once (default: the number of cores, %1). Each "
                                                  "job holds one picture in memory.")
@@ -89,9 +113,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption quiet({QStringLiteral("q"), QStringLiteral("quiet")},
                                    QStringLiteral("No progress line on a terminal."));
     const QCommandLineOption verbose({QStringLiteral("v"), QStringLiteral("verbose")},
-                                     QStringLiteral("Also tells, for each input, what was written or left alone."));
+                                     QStringLiteral("Also tells, for each input, what was written or left alone, the "
+                                                    "multiplier --size or --max-size chose, and what was not drawn."));
     parser.addOptions({help, version, output, outputDir, format, multiplier, width, margin, lineColour, background, fit,
-                       jobs, skipExisting, quiet, verbose});
+                       size, maxSize, colours, jobs, skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
                                  QStringLiteral("INPUT.dxf..."));
 
@@ -136,6 +161,24 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     job.jobs = parser.value(jobs).toInt(&whole);
     if (!whole || job.jobs < 1)
         return usage(QStringLiteral("--jobs takes a whole number of 1 or more, not \"%1\"").arg(parser.value(jobs)));
+    if (parser.isSet(size)) {
+        if (!parseSize(parser.value(size), job.size))
+            return usage(QStringLiteral("--size takes the picture's width and height in pixels, each 1 or more, as in "
+                                        "800x600, not \"%1\"")
+                             .arg(parser.value(size)));
+        if (parser.isSet(multiplier))
+            return usage(QStringLiteral("--size chooses the multiplier; leave out --multiplier, or use --max-size"));
+    }
+    if (parser.isSet(maxSize)) {
+        job.maxSize = parser.value(maxSize).toInt(&whole);
+        if (!whole || job.maxSize < 1)
+            return usage(QStringLiteral("--max-size takes a whole number of pixels, 1 or more, not \"%1\"")
+                             .arg(parser.value(maxSize)));
+    }
+    const QString colourChoice = parser.value(colours);
+    if (colourChoice != QLatin1String("line") && colourChoice != QLatin1String("drawing"))
+        return usage(QStringLiteral("--colors takes line or drawing, not \"%1\"").arg(colourChoice));
+    job.settings.drawingColors = colourChoice == QLatin1String("drawing");
 
     const QString requested = parser.value(format);
     job.format = FormatFor(job.output, requested);

@@ -2,7 +2,8 @@
 #include "console.h"
 #include "interruption.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
@@ -10,7 +11,13 @@
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // TrueType text needs a QGuiApplication; the offscreen platform gives one without a display. Where
+    // no XDG_RUNTIME_DIR is set (containers, cron), the platform warns about a folder the converter never uses.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
+    QGuiApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QString());
     QCoreApplication::setApplicationName(QStringLiteral("vantorel-convert"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTOREL_VERSION));
 

@@ -5,11 +5,18 @@
 #include "drawing_extent.h"
 #include "drawing_header.h"
 #include "layer_table.h"
+#include "text_decoder.h"
+#include "text_style.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+
+class FontLibrary;
 
 // What one conversion shares among the driver and the entity handlers. The
 // main window owns one for the whole run; the converter makes one per file.
@@ -22,12 +29,17 @@ struct ConversionState
     int Pass = 0;                       // 1 while measuring, 2 while drawing
     float CanvasHeight = 0;             // twips, the base of the y flip in the drawing pass
     int DrawingReady = 0;               // 1 once a conversion has run both passes
+    Rgb LineColor = 0xFFFFFF;           // 0x00BBGGRR, the line colour setting of the conversion under way
+    bool DrawingColors = false;         // each entity in its own colour, not all in the line colour
 
     // What the measuring pass learns for the drawing pass.
     DrawingHeader Header;               // the HEADER section's version and code page
     LayerTable Layers;                  // the LAYER table
     BlockTable Blocks;                  // the BLOCKS section
     QHash<QByteArray, double> ArrowSizes; // the DIMSTYLE table: arrow size times scale by style name (upper case)
+    QHash<QByteArray, TextStyle> TextStyles; // the STYLE table by name (upper case)
+    DxfTextDecoder TextDecoder;         // reads text values in the encoding the header names
+    std::shared_ptr<FontLibrary> Fonts; // one per conversion, kept through both passes so that each glyph is built once
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift
     double ShiftX = 0;                  // twips added to every x in the drawing pass
     double ShiftY = 0;                  // twips added to every y (upward) in the drawing pass

@@ -6,6 +6,7 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
 #include "entity_stream.h"
+#include "font_library.h"
 #include "numbers.h"
 #include "recording_canvas.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 constexpr double Allowance = 80;          // twips added to the extent in each direction
@@ -31,45 +33,66 @@ QString multiplierAdvice(const ConversionState &state, QSizeF extent, QSizeF see
     return QStringLiteral("try a smaller multiplier: %1 is the largest that fits").arg(RoundDownSignificant(largest, 3));
 }
 
-void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
-                QSizeF seed)
+// The canvas that a conversion makes, in twips, and how far the drawing moves onto it.
+struct CanvasPlan
 {
-    const double margin = SettingNumber(settings.margin, "margin");
-    const DrawingExtent &e = state.Extent;
-    double width = 0, height = 0;
-    if (settings.fit && !e.empty()) {
+    double width = 0, height = 0; // the canvas's size
+    double shiftX = 0, shiftY = 0; // added to every x and y (upward) in the drawing pass
+    double maxX = 0, maxY = 0;     // MaxX and MaxY after the sizing
+};
+
+// The canvas for a drawing that reaches `e`, after the measuring pass left MaxX and MaxY at `maxX` and
+// `maxY`, on a canvas of `before` twips (the margin's base, unless fitted), with `margin` per cent.
+CanvasPlan planCanvas(const DrawingExtent &e, double maxX, double maxY, QSizeF before, double margin, bool fit)
+{
+    CanvasPlan plan;
+    plan.maxX = maxX;
+    plan.maxY = maxY;
+    if (fit && !e.empty()) {
         // Just the drawing: its extent, two pixels all round (a dot lands a pixel off its place) and the
         // margin, a share of the extent split between both sides.
         const double spanX = e.maxX - e.minX, spanY = e.maxY - e.minY;
         const double padX = margin * spanX / 200 + 2 * TwipsPerPixel, padY = margin * spanY / 200 + 2 * TwipsPerPixel;
-        state.ShiftX = padX - e.minX;
-        state.ShiftY = padY - e.minY;
-        width = spanX + 2 * padX;
-        height = spanY + 2 * padY;
+        plan.shiftX = padX - e.minX;
+        plan.shiftY = padY - e.minY;
+        plan.width = spanX + 2 * padX;
+        plan.height = spanY + 2 * padY;
     } else {
         // A drawing that reaches below 0 moves so that its lowest point lands on the picture's first column
         // or its last row. The canvas's bottom edge itself lies just below the last row, so a moved
         // drawing's lowest point stands a pixel above it.
-        state.ShiftX = !e.empty() && e.minX < 0 ? -e.minX : 0;
-        state.ShiftY = !e.empty() && e.minY < 0 ? TwipsPerPixel - e.minY : 0;
+        plan.shiftX = !e.empty() && e.minX < 0 ? -e.minX : 0;
+        plan.shiftY = !e.empty() && e.minY < 0 ? TwipsPerPixel - e.minY : 0;
         if (!e.empty()) {
-            state.MaxX = std::max(state.MaxX, e.maxX + state.ShiftX);
-            state.MaxY = std::max(state.MaxY, e.maxY + state.ShiftY);
+            plan.maxX = std::max(plan.maxX, e.maxX + plan.shiftX);
+            plan.maxY = std::max(plan.maxY, e.maxY + plan.shiftY);
         }
         // The margin is a percentage of the canvas as it stands before this sizing.
-        width = state.MaxX + Allowance + margin * canvas.width() / 100;
-        height = state.MaxY + Allowance + margin * canvas.height() / 100;
+        plan.width = plan.maxX + Allowance + margin * before.width() / 100;
+        plan.height = plan.maxY + Allowance + margin * before.height() / 100;
     }
-    if (!CanvasSizeFits(float(width), float(height))) {
+    return plan;
+}
+
+void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
+                QSizeF seed)
+{
+    const CanvasPlan plan = planCanvas(state.Extent, state.MaxX, state.MaxY, {canvas.width(), canvas.height()},
+                                       SettingNumber(settings.margin, "margin"), settings.fit);
+    state.ShiftX = plan.shiftX;
+    state.ShiftY = plan.shiftY;
+    state.MaxX = plan.maxX;
+    state.MaxY = plan.maxY;
+    if (!CanvasSizeFits(float(plan.width), float(plan.height))) {
         // What grows with the multiplier: the drawing (and, fitted, its margin); the rest stays.
-        const QSizeF scaled = settings.fit ? QSizeF(width - 4 * TwipsPerPixel, height - 4 * TwipsPerPixel)
-                                           : QSizeF(state.MaxX, state.MaxY);
-        CheckCanvasSize(float(width), float(height),
+        const QSizeF scaled = settings.fit ? QSizeF(plan.width - 4 * TwipsPerPixel, plan.height - 4 * TwipsPerPixel)
+                                           : QSizeF(plan.maxX, plan.maxY);
+        CheckCanvasSize(float(plan.width), float(plan.height),
                         multiplierAdvice(state, scaled, settings.fit ? QSizeF() : seed,
-                                         {width - scaled.width(), height - scaled.height()}));
+                                         {plan.width - scaled.width(), plan.height - scaled.height()}));
     }
-    canvas.setWidth(float(width));
-    canvas.setHeight(float(height));
+    canvas.setWidth(float(plan.width));
+    canvas.setHeight(float(plan.height));
 
     const float w = canvas.width();
     const float h = canvas.height();
@@ -110,6 +133,41 @@ void placeCanvas(const Canvas &canvas, Viewport &viewport)
         viewport.setCanvasTop(0);
         viewport.setScrollValue(Qt::Vertical, 0);
     }
+}
+
+// The picture's size in twips at multiplier `s` as the open command sizes it, for the drawing `m`
+// describes: what it reaches taken to grow in proportion to the multiplier.
+QSizeF pictureAt(const DrawingMeasure &m, double margin, bool fit, double s)
+{
+    const double r = s / m.multiplier;
+    auto scaled = [r](double twips) { return std::isfinite(twips) ? twips * r : twips; };
+    DrawingExtent e = m.extent;
+    if (!e.empty())
+        e = {scaled(e.minX), scaled(e.minY), scaled(e.maxX), scaled(e.maxY)};
+    // The open command seeds MaxX and MaxY with the viewport, and gives the canvas its size.
+    const CanvasPlan plan = planCanvas(e, std::max<double>(ViewportWidth, scaled(m.maxX)),
+                                       std::max<double>(ViewportHeight, scaled(m.maxY)),
+                                       {ViewportWidth, ViewportHeight}, margin, fit);
+    return {plan.width, plan.height};
+}
+
+// The pixels of a canvas of `twips`.
+QSize pixels(QSizeF twips) { return {TwipsToPixels(float(twips.width())), TwipsToPixels(float(twips.height()))}; }
+
+// True when a canvas of `twips` is at most `box` pixels and within the canvas limit.
+bool within(QSizeF twips, QSize box)
+{
+    if (!std::isfinite(twips.width()) || !std::isfinite(twips.height()))
+        return false;
+    const QSize size = pixels(twips);
+    if (size.width() > box.width() || size.height() > box.height())
+        return false;
+    try {
+        CheckCanvasSize(float(twips.width()), float(twips.height()));
+    } catch (const ConversionError &) {
+        return false;
+    }
+    return true;
 }
 
 QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
@@ -176,6 +234,31 @@ void readDimensionStyle(DxfReader &reader, QHash<QByteArray, double> &arrowSizes
     arrowSizes.insert(name, size * (scale > 0 ? scale : 1));
 }
 
+// One STYLE record, after its type name. A TrueType style may name its family only in its extended
+// data (the first 1000 after 1001 ACAD), leaving the font file empty.
+void readTextStyle(DxfReader &reader, QHash<QByteArray, TextStyle> &styles)
+{
+    TextStyle style;
+    std::string family;
+    bool acadData = false;
+    for (;;) {
+        const int code = reader.ReadGroupCode();
+        if (code == 0)
+            break;
+        const std::string_view value = reader.nextLine();
+        if (code == 1001)
+            acadData = value == "ACAD";
+        else if (code == 1000 && acadData && family.empty())
+            family.assign(value);
+        else
+            TakeStyleCode(style, code, value);
+    }
+    if (style.fontFile.empty())
+        style.fontFile = family;
+    if (!(style.flags & 1)) // a shape file's record, not a style that texts name
+        styles.insert(bytes(style.name).toUpper(), style);
+}
+
 // BLOCKS: each definition's name, base point and flags, and its entities as text, read again for each
 // reference. Paper-space blocks are left out.
 void readBlocks(DxfReader &reader, ConversionState &state)
@@ -240,7 +323,7 @@ void readBlocks(DxfReader &reader, ConversionState &state)
     }
 }
 
-// TABLES: a record starts at each group code 0; the LAYER records are kept.
+// TABLES: a record starts at each group code 0; the LAYER, DIMSTYLE and STYLE records are kept.
 void readTables(DxfReader &reader, ConversionState &state)
 {
     SkipRecord(reader);
@@ -252,6 +335,8 @@ void readTables(DxfReader &reader, ConversionState &state)
             readLayer(reader, state.Layers);
         else if (type == "DIMSTYLE")
             readDimensionStyle(reader, state.ArrowSizes);
+        else if (type == "STYLE")
+            readTextStyle(reader, state.TextStyles);
         else
             SkipRecord(reader);
     }
@@ -268,7 +353,7 @@ void skipSection(DxfReader &reader)
 }
 
 // One pass over the file: the sections that matter, in file order. The
-// measuring pass learns the header and the layers; the entities are read in
+// measuring pass learns the header, the tables and the blocks; the entities are read in
 // both. Reading stops after the entities.
 void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progress)
 {
@@ -292,9 +377,13 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
                     ReadEntities(ctx);
                     return;
                 }
-                if (name.code == 2 && name.is("HEADER") && measuring)
+                if (name.code == 2 && name.is("HEADER") && measuring) {
                     readHeader(reader, state.Header);
-                else if (name.code == 2 && name.is("TABLES") && measuring)
+                    const DrawingHeader &h = state.Header;
+                    state.TextDecoder = DxfTextDecoder::ForHeader(
+                        std::string_view(h.version.constData(), std::size_t(h.version.size())),
+                        std::string_view(h.codePage.constData(), std::size_t(h.codePage.size())));
+                } else if (name.code == 2 && name.is("TABLES") && measuring)
                     readTables(reader, state);
                 else if (name.code == 2 && name.is("BLOCKS") && measuring)
                     readBlocks(reader, state);
@@ -342,11 +431,16 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         canvas.setDrawWidth(int(drawWidth));
         canvas.setBackColor(settings.backColor);
         canvas.setForeColor(settings.lineColor);
+        state.LineColor = settings.lineColor;
+        state.DrawingColors = settings.drawingColors;
         // What the measuring pass learns is learnt anew.
         state.Header = DrawingHeader();
         state.Layers.clear();
         state.Blocks.clear();
         state.ArrowSizes.clear();
+        state.TextStyles.clear();
+        state.TextDecoder = DxfTextDecoder();
+        state.Fonts = std::make_shared<FontLibrary>();
         state.Notes.clear();
         state.Extent = DrawingExtent();
         state.SkippedKinds.clear();
@@ -365,28 +459,118 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
     placeCanvas(canvas, viewport);
 }
 
-QSizeF MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
+DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
 {
     ConversionState state;
     state.DxfFileName = path;
     state.DxfMultiplier = multiplier;
-    state.MaxX = 0;
-    state.MaxY = 0;
+    state.MaxX = state.MaxY = -std::numeric_limits<double>::infinity(); // nothing seeded
     state.Pass = 1;
     if (progress) {
         progress->bytesRead = 0;
         progress->bytesTotal = QFileInfo(path).size();
     }
     RecordingCanvas untouched; // the measuring pass draws nothing
+    DrawingMeasure measure;
     try {
         readPass(state, untouched, progress);
+        measure.multiplier = DrawingMapping(state, untouched).scale(); // checked even when nothing used it
     } catch (ConversionError &error) {
         error.setPlace(path, 0);
         throw;
     }
-    // As the picture would hold it: a drawing below the origin moves onto it.
-    const DrawingExtent &e = state.Extent;
-    if (e.empty())
-        return {state.MaxX, state.MaxY};
-    return {std::max(state.MaxX, e.maxX - std::min(e.minX, 0.0)), std::max(state.MaxY, e.maxY - std::min(e.minY, 0.0))};
+    measure.extent = state.Extent;
+    measure.maxX = state.MaxX;
+    measure.maxY = state.MaxY;
+    return measure;
+}
+
+namespace {
+// MultiplierToFit for a picture `slack` twips larger each way than the one the measure predicts.
+double largestFitting(const DrawingMeasure &measure, double margin, bool fit, QSize box, double slack)
+{
+    const double at = measure.multiplier;
+    if (!(at > 0) || !std::isfinite(at))
+        return 0;
+    auto fits = [&](double s) { return within(pictureAt(measure, margin, fit, s) + QSizeF(slack, slack), box); };
+    if (measure.extent.empty())
+        return fits(at) ? at : 0; // nothing shows: the picture is the same at any multiplier
+    if (!fits(0))
+        return 0;
+    // The picture grows with the multiplier: double it until it no longer fits, then halve the gap.
+    double low = 0, high = at;
+    for (int doubled = 0; fits(high); ++doubled) {
+        if (doubled == 64)
+            return at; // the picture does not grow: a single dot
+        low = high;
+        high *= 2;
+    }
+    for (int i = 0; i < 100; ++i) {
+        const double middle = (low + high) / 2;
+        (fits(middle) ? low : high) = middle;
+    }
+    return low;
+}
+} // namespace
+
+double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &settings, QSize box)
+{
+    return largestFitting(measure, SettingNumber(settings.margin, "margin"), settings.fit, box, 0);
+}
+
+double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingSettings settings, Canvas &canvas,
+                           Viewport &viewport, QSize box, bool shrinkOnly, ConversionProgress *progress)
+{
+    DrawingMeasure measure = MeasureDrawing(path, settings.multiplier, progress);
+    double s = 0;
+    try {
+        const double margin = SettingNumber(settings.margin, "margin");
+        s = MultiplierToFit(measure, settings, box);
+        const bool asAsked = shrinkOnly && s >= measure.multiplier;
+        if (asAsked)
+            s = measure.multiplier;
+        // What the drawing reaches grows in proportion to the multiplier only nearly (a dot sits a pixel off
+        // its place, lines end on whole twips): each choice is measured again. One whose picture is too
+        // large aims lower, by two twips and then twice as far each time; one whose picture could grow by a
+        // pixel is tried larger, until a picture has come out too large.
+        double fitting = asAsked ? s : 0; // the largest multiplier measured to fit
+        for (int tries = 0, lower = 0; !asAsked && s > 0 && tries < 6; ++tries) {
+            if (s != measure.multiplier)
+                measure = MeasureDrawing(path, QString::number(s, 'g', 17), progress);
+            const QSizeF picture = pictureAt(measure, margin, settings.fit, s);
+            if (!within(picture, box)) {
+                const double slack = 2 << lower++;
+                s = std::min(largestFitting(measure, margin, settings.fit, box, slack), s * (1 - 1e-9));
+                continue;
+            }
+            fitting = std::max(fitting, s);
+            if (lower > 0)
+                break;
+            const double larger = MultiplierToFit(measure, settings, box);
+            if (pixels(pictureAt(measure, margin, settings.fit, larger)) == pixels(picture))
+                break;
+            s = larger;
+        }
+        s = fitting;
+        if (!(s > 0)) {
+            QString cause = QStringLiteral("no multiplier makes the picture %1 x %2 pixels or smaller")
+                                .arg(box.width())
+                                .arg(box.height());
+            const QSizeF least = pictureAt(measure, margin, settings.fit, 0);
+            if (!within(least, box))
+                cause += QStringLiteral(": it is at least %1 x %2 pixels%3")
+                             .arg(pixels(least).width())
+                             .arg(pixels(least).height())
+                             .arg(settings.fit ? QString() : QStringLiteral(" unless it is fitted to the drawing"));
+            throw ConversionError(ConversionError::Kind::TooLarge, cause);
+        }
+        if (!asAsked)
+            settings.multiplier = QString::number(s, 'g', 17);
+    } catch (ConversionError &error) {
+        error.setPlace(path, 0);
+        throw;
+    }
+    PrepareNewDrawing(state, canvas, path);
+    RenderDrawing(state, settings, canvas, viewport, progress);
+    return s;
 }

@@ -130,7 +130,7 @@ void ConversionRun::work()
 {
     try {
         if (m_fit) {
-            const QSizeF extent = MeasureDrawing(state.DxfFileName, settings.multiplier, &m_progress);
+            const QSizeF extent = MeasureDrawing(state.DxfFileName, settings.multiplier, &m_progress).size();
             m_measuring = false;
             double multiplier = 0;
             if (ParseSettingNumber(settings.multiplier, multiplier)) {

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Takes a picture of the main window with DRAWING open, on a virtual X display.
 #
-#   scripts/screenshot-main.sh DRAWING.dxf OUTPUT.png
+#   scripts/screenshot-main.sh DRAWING.dxf OUTPUT.png [KEY...]
 #
 # Needs an existing build (BUILD_DIR, default build/) and Xvfb, xdotool and
 # ImageMagick's import. The window opens the drawing from its command line;
 # the picture is taken once the title names the drawing, that is once the
-# conversion has ended. DISPLAY_NUMBER chooses another display than :97.
+# conversion has ended. Keys named after the output (xdotool's names, such
+# as ctrl+0 to fit the drawing into the view) are pressed first, each given a
+# few seconds to take effect. DISPLAY_NUMBER chooses another display than :97.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 2 ]; then
-    sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 fi
 drawing=$(realpath "$1")
@@ -45,5 +47,10 @@ window=$(timeout 600 xdotool search --sync --onlyvisible --name "^$(printf '%s' 
 window=${window%%$'\n'*}
 
 sleep 0.5
+for key in "${@:3}"; do
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key "$key"
+    sleep 5
+done
 import -window "$window" "$output"
 echo "Wrote $output"

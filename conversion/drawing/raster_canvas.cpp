@@ -2,6 +2,7 @@
 
 #include "conversion_error.h"
 #include "numbers.h"
+#include "span_fill.h"
 
 #include <QPen>
 
@@ -245,6 +246,39 @@ void RasterCanvas::fillDot(double px, double py)
     }
 }
 
+// The one-pixel pen, straight into the image: each segment clipped to the surface,
+// its ends on the nearest pixel centres, both ends set.
+template <typename PixelAt>
+void RasterCanvas::strokeThin(qsizetype count, PixelAt pixelAt)
+{
+    const int w = m_pixels.width(), h = m_pixels.height();
+    const double left = -0.5, top = -0.5, right = w - 0.5, bottom = h - 0.5;
+    const QRectF bounds(left, top, w, h);
+    auto within = [&](const QPointF &p) { return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom; };
+    // Inside, a coordinate plus a half is not negative, so truncation rounds it as floor would.
+    auto nearest = [](double v, bool inside) { return inside ? int(v + 0.5) : int(std::floor(v + 0.5)); };
+    int lastX = -1, lastY = -1; // the end of the run queued before, which is set already
+    QPointF next = pixelAt(0);
+    bool nextInside = within(next);
+    for (qsizetype i = count == 1 ? 0 : 1; i < count; ++i) {
+        QPointF a = next, b = pixelAt(i);
+        const bool aInside = nextInside, bInside = within(b);
+        next = b;
+        nextInside = bInside;
+        const bool inside = aInside && bInside;
+        if (!inside && !clipSegment(a, b, bounds))
+            continue;
+        const int x0 = nearest(a.x(), inside), y0 = nearest(a.y(), inside);
+        const int x1 = nearest(b.x(), inside), y1 = nearest(b.y(), inside);
+        // Small text has many steps shorter than a pixel: they set no new pixel.
+        if (x0 == x1 && y0 == y1 && x1 == lastX && y1 == lastY)
+            continue;
+        queueRun(x0, y0, x1, y1);
+        lastX = x1;
+        lastY = y1;
+    }
+}
+
 void RasterCanvas::drawLine(float x1, float y1, float x2, float y2)
 {
     const QPointF segment[2] = {{painterPixel(x1), painterPixel(y1)}, {painterPixel(x2), painterPixel(y2)}};
@@ -255,6 +289,16 @@ void RasterCanvas::drawPolyline(const QPointF *points, qsizetype count)
 {
     if (count <= 0)
         return;
+    if (m_drawWidth == 1) {
+        // Text hands on many short polylines: their pixels come straight from the twips, without a copy.
+        for (qsizetype i = 0; i < count; ++i)
+            if (!finite(points[i].x(), points[i].y()))
+                return;
+        strokeThin(count, [points](qsizetype i) {
+            return QPointF(painterPixel(float(points[i].x())), painterPixel(float(points[i].y())));
+        });
+        return;
+    }
     m_outline.resize(count);
     for (qsizetype i = 0; i < count; ++i)
         m_outline[i] = QPointF(painterPixel(float(points[i].x())), painterPixel(float(points[i].y())));
@@ -265,20 +309,13 @@ void RasterCanvas::drawPolyline(const QPointF *points, qsizetype count)
 
 void RasterCanvas::fillPath(const QPainterPath &path)
 {
-    QPainterPath pixels = QTransform::fromScale(1 / TwipsPerPixel, 1 / TwipsPerPixel).map(path);
-    const QRectF box = pixels.boundingRect();
-    const double w = m_pixels.width(), h = m_pixels.height();
-    if (!finite(box.left(), box.top()) || !finite(box.right(), box.bottom()) || box.right() < 0 || box.bottom() < 0 ||
-        box.left() > w || box.top() > h)
-        return;
-    // Far-reaching outlines are cut to the surface first: the rasteriser's fixed point cannot hold them.
-    if (box.left() < -w || box.top() < -h || box.right() > 2 * w || box.bottom() > 2 * h) {
-        QPainterPath surface;
-        surface.addRect(QRectF(-1, -1, w + 2, h + 2));
-        pixels = pixels.intersected(surface);
-    }
-    QPainter &p = painter();
-    p.fillPath(pixels, QBrush(ToQColor(m_fore)));
+    // Filled as rows of pixels through the run queue: far cheaper than the painter for the many small
+    // outlines of text, and the same pixels, those whose centres lie inside.
+    m_spans.clear();
+    m_filler.fill(path, QTransform::fromScale(PixelsPerTwip, PixelsPerTwip), m_pixels.width(), m_pixels.height(),
+                  m_spans);
+    for (const PixelSpan &span : m_spans)
+        queueRun(span.x0, span.y, span.x1, span.y);
 }
 
 void RasterCanvas::drawCircle(float x, float y, float r)
@@ -343,7 +380,7 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
         if (!finite(points[i].x(), points[i].y()))
             return;
     if (m_drawWidth == 1) {
-        strokeThin(points, count);
+        strokeThin(count, [points](qsizetype i) { return points[i]; });
         return;
     }
     const QImage &image = surface();
@@ -376,50 +413,17 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
     flush();
 }
 
-// The one-pixel pen, straight into the image: each segment clipped to the surface,
-// its ends on the nearest pixel centres, both ends set.
-void RasterCanvas::strokeThin(const QPointF *points, qsizetype count)
-{
-    const int w = m_pixels.width(), h = m_pixels.height();
-    const double left = -0.5, top = -0.5, right = w - 0.5, bottom = h - 0.5;
-    const QRectF bounds(left, top, w, h);
-    auto within = [&](const QPointF &p) { return p.x() >= left && p.x() <= right && p.y() >= top && p.y() <= bottom; };
-    for (qsizetype i = count == 1 ? 0 : 1; i < count; ++i) {
-        QPointF a = points[i == 0 ? 0 : i - 1], b = points[i];
-        const bool inside = within(a) && within(b);
-        if (!inside && !clipSegment(a, b, bounds))
-            continue;
-        queueRun(int(std::floor(a.x() + 0.5)), int(std::floor(a.y() + 0.5)), int(std::floor(b.x() + 0.5)),
-                 int(std::floor(b.y() + 0.5)));
-    }
-}
-
 namespace {
-// Sorts the runs by their upper row and draws them onto the image's pixels.
-void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride, QRgb colour)
+// Draws the runs onto the image's pixels in the order given.
+void drawRunsInOrder(const std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride,
+                     QRgb colour)
 {
     using Run = RasterCanvas::Run;
-    auto row = [h](const Run &r) { return std::clamp(std::min(r.y0, r.y1), 0, h - 1); };
-    std::vector<Run> sorted;
-    try {
-        std::vector<quint32> starts(std::size_t(h) + 1, 0);
-        for (const Run &r : runs)
-            ++starts[std::size_t(row(r)) + 1];
-        for (std::size_t y = 1; y < starts.size(); ++y)
-            starts[y] += starts[y - 1];
-        sorted.resize(runs.size());
-        for (const Run &r : runs)
-            sorted[starts[std::size_t(row(r))]++] = r;
-        runs.clear();
-    } catch (const std::bad_alloc &) {
-        sorted.swap(runs); // no memory to sort: the same pixels, in the order drawn
-    }
-
     auto set = [=](int x, int y) {
         if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
             reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
     };
-    for (const Run &r : sorted) {
+    for (const Run &r : runs) {
         // Step along the longer axis; the other coordinate runs in 32.32 fixed point,
         // so that no step has to decide anything.
         const int dx = r.x1 - r.x0, dy = r.y1 - r.y0;
@@ -441,7 +445,31 @@ void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, q
     }
 }
 
+// Sorts the runs by their upper row and draws them onto the image's pixels.
+void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride, QRgb colour)
+{
+    using Run = RasterCanvas::Run;
+    auto row = [h](const Run &r) { return std::clamp(std::min(r.y0, r.y1), 0, h - 1); };
+    std::vector<Run> sorted;
+    try {
+        std::vector<quint32> starts(std::size_t(h) + 1, 0);
+        for (const Run &r : runs)
+            ++starts[std::size_t(row(r)) + 1];
+        for (std::size_t y = 1; y < starts.size(); ++y)
+            starts[y] += starts[y - 1];
+        sorted.resize(runs.size());
+        for (const Run &r : runs)
+            sorted[starts[std::size_t(row(r))]++] = r;
+        runs.clear();
+    } catch (const std::bad_alloc &) {
+        sorted.swap(runs); // no memory to sort: the same pixels, in the order drawn
+    }
+    drawRunsInOrder(sorted, bits, w, h, stride, colour);
+}
+
 constexpr std::size_t Batch = 1 << 19; // 8 MiB of runs; two batches and a sorted copy stay near 24 MiB
+// Fewer runs than this cost less to draw in order on the converting thread than to sort or hand over.
+constexpr std::size_t ShortQueue = 1 << 12;
 } // namespace
 
 void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
@@ -478,6 +506,17 @@ void RasterCanvas::handOverQueued() const
 
 void RasterCanvas::drawQueued() const
 {
+    // A drawing in many colours finishes a short queue at each change of colour.
+    if (m_queued.size() < ShortQueue) {
+        waitForWorker();
+        if (!m_queued.empty() && !m_image.isNull()) {
+            uchar *const bits = m_image.bits(); // detaches here
+            m_bits = nullptr;
+            drawRunsInOrder(m_queued, bits, m_image.width(), m_image.height(), m_image.bytesPerLine(), m_foreRgb);
+        }
+        m_queued.clear();
+        return;
+    }
     handOverQueued();
     waitForWorker();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "span_fill.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,7 +14,7 @@
 // The canvas on a QImage: no anti-aliasing, a solid pen whose pixels replace
 // what was there. The image is (re)allocated lazily at the first drawing or
 // read after a resize, so that resizing width and height costs one allocation.
-// One-pixel lines and dots are drawn by a worker thread in batches (see Run);
+// One-pixel lines and dots, and the rows of fills, are drawn by a worker thread in batches (see Run);
 // every public call is made from one thread, and image() returns them drawn.
 class RasterCanvas final : public Canvas
 {
@@ -51,7 +52,9 @@ private:
     void strokeArc(double cx, double cy, double r, double start, double span);
     void strokeClipped(const QPointF *points, qsizetype count);
 
-    void strokeThin(const QPointF *points, qsizetype count);
+    // The one-pixel pen over `count` points, the i-th in painter pixels given by pixelAt(i).
+    template <typename PixelAt>
+    void strokeThin(qsizetype count, PixelAt pixelAt);
     void queueRun(int x0, int y0, int x1, int y1);
     void drawQueued() const;
     void handOverQueued() const;
@@ -87,8 +90,10 @@ private:
     mutable uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
     mutable std::unique_ptr<QPainter> m_painter;
-    QPolygonF m_outline; // reused buffers: the points of an outline, and its visible run
+    QPolygonF m_outline; // reused buffers: the points of an outline, its visible run, and the rows of a fill
     QPolygonF m_run;
+    std::vector<PixelSpan> m_spans;
+    SpanFiller m_filler;
 };
 
 /// The QColor of a 0x00BBGGRR colour.

@@ -39,6 +39,8 @@ void DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &pla
     DxfReader reader(block->text, ctx.reader.path(), block->firstLine);
     EntityContext inner(reader, ctx.state, ctx.canvas, ctx.map, expansion);
     inner.inheritedLayer = ctx.effectiveLayer();
+    if (ctx.state.DrawingColors)
+        inner.inheritedColor = ctx.color();
     const QTransform outer = ctx.map.blockTransform();
     ctx.map.setBlockTransform(QTransform::fromTranslate(-block->base.x(), -block->base.y()) * placement * outer);
     expansion.open.push_back(upper);
@@ -46,6 +48,7 @@ void DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &pla
         expansion.open.pop_back();
         ctx.map.setBlockTransform(outer);
         ctx.updateVisibility();
+        ctx.updateColor();
     };
     try {
         ReadEntities(inner);

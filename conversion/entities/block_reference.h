@@ -7,9 +7,9 @@ class EntityContext;
 
 /// Draws the entities of block `name` through `placement` (the block's units, after its base point is
 /// moved to the origin, into the referencing entity's units), nested inside what `ctx` draws through.
-/// Entities on layer 0 take the layer of the entity `ctx` is reading. A missing block, a block that
-/// contains itself, nesting beyond BlockExpansion::MaxDepth and work beyond the budget are noted and
-/// skipped. Fails as the block's handlers do.
+/// Entities on layer 0 take the layer of the entity `ctx` is reading, and entities of colour 0 (by block)
+/// its colour. A missing block, a block that contains itself, nesting beyond BlockExpansion::MaxDepth and
+/// work beyond the budget are noted and skipped. Fails as the block's handlers do.
 void DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &placement);
 
 /// False when the budget of entities drawn through references is spent (a note says so once).

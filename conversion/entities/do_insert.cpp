@@ -9,11 +9,19 @@
 
 namespace {
 // Reads the ATTRIB entities that follow a reference, up to SEQEND; each is drawn as its kind's handler draws it.
-void readAttributes(EntityContext &ctx, const QByteArray &layer)
+// By block, an attribute takes the reference's `color`. The entities after them take what they took before.
+void readAttributes(EntityContext &ctx, const QByteArray &layer, Rgb color)
 {
+    const QByteArray outerLayer = ctx.inheritedLayer;
+    const Rgb outerColor = ctx.inheritedColor;
+    const auto restore = [&] {
+        ctx.inheritedLayer = outerLayer;
+        ctx.inheritedColor = outerColor;
+    };
     for (;;) {
         const std::string_view type = ctx.reader.nextLine();
         if (type == "ATTRIB") {
+            ctx.inheritedColor = color;
             ctx.begin();
             if (EntityHandler handler = FindHandler(type)) {
                 ctx.inheritedLayer = layer; // never layer 0's stand-in: an attribute has a layer of its own
@@ -23,9 +31,11 @@ void readAttributes(EntityContext &ctx, const QByteArray &layer)
             }
         } else if (type == "SEQEND") {
             SkipRecord(ctx.reader);
+            restore();
             return;
         } else {
             ctx.reader.unread(); // the attributes end without their SEQEND
+            restore();
             return;
         }
     }
@@ -89,7 +99,7 @@ void DoInsert(EntityContext &ctx)
         }
     }
     if (attributes)
-        readAttributes(ctx, layer);
+        readAttributes(ctx, layer, ctx.state.DrawingColors ? ctx.color() : ctx.inheritedColor);
 }
 
 void DoDimension(EntityContext &ctx)

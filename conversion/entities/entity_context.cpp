@@ -1,7 +1,9 @@
 #include "entity_context.h"
 
+#include "aci_palette.h"
+
 EntityContext::EntityContext(DxfReader &r, ConversionState &s, Canvas &c, DrawingMapping &m, BlockExpansion &e)
-    : reader(r), state(s), canvas(c), map(m), expansion(e)
+    : reader(r), state(s), canvas(c), map(m), expansion(e), inheritedColor(s.LineColor)
 {
 }
 
@@ -16,11 +18,27 @@ void EntityContext::note(const QString &text)
         state.Notes.append(text);
 }
 
+Rgb EntityContext::color() const
+{
+    if (properties.trueColor >= 0)
+        return FromTrueColor(quint32(properties.trueColor));
+    if (properties.color == 0)
+        return inheritedColor;
+    if (properties.color != 256)
+        return AciColor(properties.color, state.LineColor);
+    const QByteArray &name = effectiveLayer();
+    const Layer *layer = state.Layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+    if (!layer)
+        return state.LineColor;
+    return layer->trueColor >= 0 ? FromTrueColor(quint32(layer->trueColor)) : AciColor(layer->color, state.LineColor);
+}
+
 void EntityContext::begin()
 {
     properties = EntityProperties();
     map.setEntityTransform(QTransform());
     updateVisibility();
+    updateColor();
 }
 
 bool EntityContext::next(DxfPair &pair)
@@ -38,6 +56,7 @@ bool EntityContext::common(const DxfPair &pair)
     switch (pair.code) {
     case 8:
         properties.layer = QByteArray(pair.value.data(), qsizetype(pair.value.size()));
+        updateColor(); // by layer, the colour follows
         break;
     case 60:
         properties.invisible = pair.integer() == 1;
@@ -47,9 +66,11 @@ bool EntityContext::common(const DxfPair &pair)
         break;
     case 62:
         properties.color = pair.integer();
+        updateColor();
         return true;
     case 420:
-        properties.trueColor = pair.integer() & 0xFFFFFF;
+        properties.trueColor = pair.integer() & 0xFFFFFF; // the top byte should be 0; whatever it holds is left out
+        updateColor();
         return true;
     case 210:
     case 220:
@@ -63,7 +84,10 @@ bool EntityContext::common(const DxfPair &pair)
     return true;
 }
 
-void EntityContext::useEntityPlane() { map.setEntityTransform(properties.extrusion.toPlanView()); }
+void EntityContext::useEntityPlane(double elevation)
+{
+    map.setEntityTransform(properties.extrusion.toPlanView(elevation));
+}
 
 void EntityContext::updateVisibility()
 {

@@ -56,6 +56,8 @@ public:
     EntityProperties properties;
     BlockExpansion &expansion;
     QByteArray inheritedLayer; // inside a block: the reference's layer, which entities on layer 0 take
+    Rgb inheritedColor;        // the colour that entities of colour 0 (by block) take: inside a block the
+                               // reference's, at the top level the line colour
 
     /// Starts a new entity: its common codes take their defaults.
     void begin();
@@ -68,8 +70,9 @@ public:
     /// false for any other code. Throws ConversionError(TypeMismatch) for a text where a number belongs.
     bool common(const DxfPair &pair);
 
-    /// The entity's plane for coordinates written in it (circles, arcs, polylines, solids): its extrusion.
-    void useEntityPlane();
+    /// The entity's plane for coordinates written in it (circles, arcs, polylines, solids, hatches): its
+    /// extrusion, the plane lifted by `elevation` drawing units along it.
+    void useEntityPlane(double elevation = 0);
 
     /// True in the drawing pass.
     bool drawing() const { return state.Pass == 2; }
@@ -78,6 +81,16 @@ public:
     const QByteArray &effectiveLayer() const;
     /// Tells the mapping again whether the entity shows (after geometry of another entity was handed on).
     void updateVisibility();
+    /// The colour the entity shows in with the drawing's own colours (0x00BBGGRR): its true colour, else its
+    /// colour number through the palette; by layer its layer's, by block inheritedColor; colour 7, a layer
+    /// without a row and any number that names no colour give the line colour. Never fails.
+    Rgb color() const;
+    /// Tells the mapping again the entity's colour, in the drawing pass with the drawing's own colours.
+    void updateColor()
+    {
+        if (state.DrawingColors && drawing())
+            map.setColor(color());
+    }
     /// Records a note for a verbose report, once, in the measuring pass.
     void note(const QString &text);
 };

@@ -32,6 +32,10 @@ void DoRay(EntityContext &ctx);
 void DoSolid(EntityContext &ctx);
 /// 3DFACE: its visible edges.
 void Do3DFace(EntityContext &ctx);
+/// SPLINE: the curve, within a quarter pixel.
+void DoSpline(EntityContext &ctx);
+/// HATCH: the area inside its boundary loops, filled solid or with its pattern's lines; not the boundary.
+void DoHatch(EntityContext &ctx);
 
 /// INSERT: the block it names, placed, scaled, turned and arrayed; then its ATTRIB entities up to SEQEND.
 void DoInsert(EntityContext &ctx);
@@ -43,6 +47,13 @@ void DoLeader(EntityContext &ctx);
 void DoMultiLeader(EntityContext &ctx);
 /// MLINE: one line per element, offset from the vertices along their miters.
 void DoMLine(EntityContext &ctx);
+
+/// TEXT: one line of text in its style, aligned, turned and mirrored as its codes say.
+void DoText(EntityContext &ctx);
+/// ATTRIB: an attribute's value, drawn as TEXT is, unless its flags hide it.
+void DoAttribute(EntityContext &ctx);
+/// MTEXT: paragraphs with inline formatting, wrapped to the reference width and placed by the attachment.
+void DoMText(EntityContext &ctx);
 
 /// The handler for an entity type name, or nullptr; case matters.
 EntityHandler FindHandler(std::string_view type);

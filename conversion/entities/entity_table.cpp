@@ -5,7 +5,7 @@
 
 namespace {
 // A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 19> Handlers{{
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 24> Handlers{{
     {"LINE", DoLine},
     {"LWPOLYLINE", DoPolyline},
     {"CIRCLE", DoCircle},
@@ -25,6 +25,11 @@ constexpr std::array<std::pair<std::string_view, EntityHandler>, 19> Handlers{{
     {"MULTILEADER", DoMultiLeader},
     {"MLEADER", DoMultiLeader},
     {"MLINE", DoMLine},
+    {"SPLINE", DoSpline},
+    {"HATCH", DoHatch},
+    {"TEXT", DoText},
+    {"ATTRIB", DoAttribute},
+    {"MTEXT", DoMText},
 }};
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "drawing_mapping.h"
 
+#include "affine.h"
 #include "arc_tangent.h"
 #include "circular_arc.h"
 #include "ellipse_dots.h"
@@ -57,6 +58,8 @@ void DrawingMapping::setBlockTransform(const QTransform &transform)
 
 void DrawingMapping::setEntityTransform(const QTransform &transform)
 {
+    if (transform.isIdentity() && m_entity.isIdentity())
+        return; // the common case, for every entity: nothing changes
     m_entity = transform;
     updateTransform();
 }
@@ -70,7 +73,9 @@ void DrawingMapping::updateTransform()
     const double tolerance = 1e-9 * std::max(xx, yy);
     m_similarity = std::abs(xx - yy) <= tolerance && std::abs(xy) <= tolerance && xx > 0;
     m_scale = std::sqrt(xx);
-    m_stretch = std::sqrt(std::max(xx, yy));
+    // The larger singular value: the root of the larger eigenvalue of the transform times its transpose.
+    const double half = (xx + yy) / 2, spread = (xx - yy) / 2;
+    m_stretch = std::sqrt(half + std::sqrt(spread * spread + xy * xy));
     m_mirrors = a * d - b * c < 0;
     // A mirroring similarity turns x over first, then turns by m_rotation.
     m_rotation = (m_mirrors ? std::atan2(-b, -a) : std::atan2(b, a)) * 180 / Pi;
@@ -98,8 +103,10 @@ void DrawingMapping::point(QPointF p)
     m_state.MaxX = std::max(m_state.MaxX, px);
     m_state.MaxY = std::max(m_state.MaxY, py);
     m_state.Extent.add(q.x() * m_s * 15, q.y() * m_s * 15);
-    if (m_drawing)
+    if (m_drawing) {
+        useColor();
         m_canvas.plotPoint(canvasX(px), canvasY(py));
+    }
 }
 
 void DrawingMapping::line(QPointF a, QPointF b)
@@ -115,8 +122,10 @@ void DrawingMapping::line(QPointF a, QPointF b)
     const qint32 Y2 = WholeNumber((qb.y() * m_s) * 15);
     measure(X1, Y1);
     measure(X2, Y2);
-    if (m_drawing)
+    if (m_drawing) {
+        useColor();
         m_canvas.drawLine(canvasX(X1), canvasY(Y1), canvasX(X2), canvasY(Y2));
+    }
 }
 
 void DrawingMapping::circle(QPointF centre, double radius)
@@ -134,8 +143,10 @@ void DrawingMapping::circle(QPointF centre, double radius)
     const qint32 R = WholeNumber((r * m_s) * 15);
     measure(double(X) + R, double(Y) + R);
     measure(double(X) - R, double(Y) - R);
-    if (m_drawing)
+    if (m_drawing) {
+        useColor();
         m_canvas.drawCircle(canvasX(X), canvasY(Y), float(R));
+    }
 }
 
 void DrawingMapping::arc(QPointF centre, double radius, double startDegrees, double endDegrees)
@@ -183,8 +194,10 @@ void DrawingMapping::arcInTwips(double cx, double cy, double r, double start, do
     arc.reach(reach);
     measure(reach[0], reach[1]);
     measure(reach[2], reach[3]);
-    if (m_drawing)
+    if (m_drawing) {
+        useColor();
         m_canvas.drawArc(canvasX(cx), canvasY(cy), float(r), float(start), float(end));
+    }
 }
 
 void DrawingMapping::bulgeSegment(QPointF a, QPointF b, double bulge)
@@ -218,8 +231,10 @@ void DrawingMapping::bulgeSegment(QPointF a, QPointF b, double bulge)
     CircularArc arc;
     if (CircularArc::fromBulge(qa.x(), qa.y(), qb.x(), qb.y(), m_mirrors ? -bulge : bulge, arc))
         arcInTwips(arc.cx, arc.cy, arc.r, arc.start, arc.end);
-    else if (m_drawing)
+    else if (m_drawing) {
+        useColor();
         m_canvas.drawLine(canvasX(qa.x()), canvasY(qa.y()), canvasX(qb.x()), canvasY(qb.y()));
+    }
 }
 
 void DrawingMapping::measurePoint(QPointF p)
@@ -228,6 +243,39 @@ void DrawingMapping::measurePoint(QPointF p)
         return;
     const QPointF q = twips(m_identity ? p : m_transform.map(p));
     measure(q.x(), q.y());
+}
+
+double DrawingMapping::quarterPixel()
+{
+    const double length = 0.25 / (scale() * m_stretch);
+    return std::isfinite(length) ? length : std::numeric_limits<double>::max();
+}
+
+QRectF DrawingMapping::visibleArea()
+{
+    // A pen of many pixels reaches into the canvas from lines a little outside it.
+    constexpr double PenMargin = 16 * TwipsPerPixel;
+    bool invertible = false;
+    const QTransform back = m_transform.inverted(&invertible);
+    if (!invertible)
+        return {};
+    // Canvas x = twips x + shift; canvas y = height - (twips y + shift): the canvas in twips before the shift.
+    const double h = m_state.CanvasHeight;
+    const QRectF twipsArea(QPointF(-PenMargin - m_state.ShiftX, h - m_canvas.height() - PenMargin - m_state.ShiftY),
+                           QPointF(m_canvas.width() + PenMargin - m_state.ShiftX, h + PenMargin - m_state.ShiftY));
+    const double unitsPerTwip = 1 / (scale() * TwipsPerPixel);
+    return (QTransform::fromScale(unitsPerTwip, unitsPerTwip) * back).mapRect(twipsArea);
+}
+
+void DrawingMapping::segments(const std::vector<QLineF> &lines)
+{
+    if (!m_drawing || !active())
+        return;
+    for (const QLineF &line : lines) {
+        const QPointF a = canvasPoint(twips(m_identity ? line.p1() : m_transform.map(line.p1())));
+        const QPointF b = canvasPoint(twips(m_identity ? line.p2() : m_transform.map(line.p2())));
+        m_canvas.drawLine(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
+    }
 }
 
 void DrawingMapping::ellipse(QPointF centre, QPointF major, double ratio, double t0, double t1, bool clockwise)
@@ -278,6 +326,7 @@ void DrawingMapping::ellipseInPixels(double cx, double cy, double mx, double my,
     // Turning by the negated angle of the major axis in y-up pixels, then
     // flipping y, lays the axis along (mx, my) as the drawing shows it.
     const double theta = -ArcTangent(my, mx);
+    useColor();
     PlotEllipseDots(m_canvas, double(m_state.CanvasHeight) / 15,
                     {cx + m_state.ShiftX / 15, cy + m_state.ShiftY / 15, a, b}, theta, t0, t1, mirrored);
 }
@@ -308,8 +357,8 @@ void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool close
 {
     if (count <= 0 || !active())
         return;
-    std::vector<QPointF> mapped;
-    mapped.reserve(std::size_t(count) + (closed ? 1 : 0));
+    std::vector<QPointF> &mapped = m_points;
+    mapped.clear();
     for (qsizetype i = 0; i < count; ++i) {
         const QPointF q = twips(m_identity ? points[i] : m_transform.map(points[i]));
         measure(q.x(), q.y());
@@ -320,7 +369,48 @@ void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool close
         return;
     if (closed && count > 2)
         mapped.push_back(mapped.front());
+    useColor();
     m_canvas.drawPolyline(mapped.data(), qsizetype(mapped.size()));
+}
+
+void DrawingMapping::text(const TextShapes &shapes)
+{
+    if (shapes.isEmpty() || !active())
+        return;
+    const QTransform toTwips = m_transform * QTransform::fromScale(m_s * 15, m_s * 15);
+    const QTransform toCanvas(1, 0, 0, -1, m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY);
+    for (const PlacedGlyph &placed : shapes.glyphs) {
+        const Glyph &glyph = *placed.glyph;
+        // Font units straight to twips, one affine map a glyph.
+        const QTransform t = AffineProduct(placed.place, toTwips);
+        const double a = t.m11(), b = t.m12(), c = t.m21(), d = t.m22(), dx = t.dx(), dy = t.dy();
+        auto twipsOf = [&](const QPointF &p) {
+            return QPointF(a * p.x() + c * p.y() + dx, b * p.x() + d * p.y() + dy);
+        };
+        // The hull's box, measured by its corners: the same limits as each point, in two calls.
+        double left = std::numeric_limits<double>::infinity(), bottom = left, right = -left, top = -left;
+        for (const QPointF &p : glyph.hull) {
+            const QPointF q = twipsOf(p);
+            left = std::min(left, q.x());
+            right = std::max(right, q.x());
+            bottom = std::min(bottom, q.y());
+            top = std::max(top, q.y());
+        }
+        measure(left, bottom);
+        measure(right, top);
+        if (!m_drawing)
+            continue;
+        for (const QPolygonF &stroke : glyph.strokes) {
+            m_points.clear();
+            for (const QPointF &p : stroke)
+                m_points.push_back(canvasPoint(twipsOf(p)));
+            m_canvas.drawPolyline(m_points.data(), qsizetype(m_points.size()));
+        }
+        if (!glyph.outline.isEmpty())
+            m_canvas.fillPath(AffineProduct(t, toCanvas).map(glyph.outline));
+    }
+    for (const QPolygonF &line : shapes.lines)
+        polyline(line.constData(), line.size());
 }
 
 void DrawingMapping::fill(const QPainterPath &path)
@@ -335,6 +425,7 @@ void DrawingMapping::fill(const QPainterPath &path)
         return;
     // x moves by the shift; y is flipped about the canvas height after its shift.
     const QTransform toCanvas(1, 0, 0, -1, m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY);
+    useColor();
     m_canvas.fillPath(toCanvas.map(inTwips));
 }
 
@@ -366,6 +457,7 @@ void DrawingMapping::endlessLine(QPointF base, QPointF direction, bool ray)
     }
     if (!(tMin <= tMax))
         return;
+    useColor();
     m_canvas.drawLine(float(p[0] + tMin * v[0]), float(p[1] + tMin * v[1]), float(p[0] + tMax * v[0]),
                       float(p[1] + tMax * v[1]));
 }

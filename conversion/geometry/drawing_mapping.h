@@ -2,9 +2,13 @@
 
 #include "canvas.h"
 #include "conversion_state.h"
+#include "text_shapes.h"
 
+#include <QLineF>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRectF>
+#include <QPolygonF>
 #include <QTransform>
 
 #include <vector>
@@ -40,6 +44,10 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
     bool visible() const { return m_visible; }
 
+    /// The colour of what follows (0x00BBGGRR). The canvas takes it at the next drawing, and only when it
+    /// differs from the colour it last took from here: a change of colour makes it finish what it holds.
+    void setColor(Rgb color) { m_color = color; }
+
     /// The transform of drawing units that block references apply (identity at the top level).
     const QTransform &blockTransform() const { return m_block; }
     void setBlockTransform(const QTransform &transform);
@@ -47,6 +55,14 @@ public:
     void setEntityTransform(const QTransform &transform);
     /// The whole transform that geometry passes through.
     const QTransform &transform() const { return m_transform; }
+    /// A quarter pixel in the units of what is handed on under the current transform, for flattening curves:
+    /// the length that no direction stretches beyond a quarter pixel. A transform that collapses everything
+    /// gives the largest double. Throws as scale() does.
+    double quarterPixel();
+    /// The part of the plane, in the units of what is handed on under the current transform, that can show
+    /// on the canvas: the box around the canvas, widened by a margin for the pen, mapped back. Valid in the
+    /// drawing pass, when the canvas has its size; empty where the transform collapses the plane.
+    QRectF visibleArea();
 
     /// A POINT's dot.
     void point(QPointF p);
@@ -72,8 +88,15 @@ public:
     {
         polyline(points.data(), qsizetype(points.size()), closed);
     }
+    /// A laid-out text: each glyph's strokes drawn at the draw width and its outline filled, where the glyph's
+    /// transform places them, then the lines along the text as polyline() draws them. Glyphs are measured by
+    /// their hulls, which reach as far as their shapes, so that the first pass maps few points.
+    void text(const TextShapes &shapes);
     /// Measures the point as a polyline vertex, without drawing anything.
     void measurePoint(QPointF p);
+    /// Separate straight segments, each from p1 to p2, in fractional twips, drawn in the drawing pass.
+    /// They must lie within what was measured already (a hatch's lines within its boundary): they measure nothing.
+    void segments(const std::vector<QLineF> &lines);
     /// The area that `path` encloses, by its fill rule.
     void fill(const QPainterPath &path);
     /// An endless line through `base` along `direction` (a RAY only from `base` on), cut to the canvas;
@@ -102,19 +125,32 @@ private:
     void ellipseInPixels(double cx, double cy, double mx, double my, double ratio, double t0, double t1,
                          bool mirrored);
     void updateTransform();
+    // Hands the canvas the colour of what follows, when it has not got it yet.
+    void useColor()
+    {
+        if (m_color != m_canvasColor) {
+            m_canvas.setForeColor(m_color);
+            m_canvasColor = m_color;
+        }
+    }
 
     ConversionState &m_state;
     Canvas &m_canvas;
     double m_s = 0; // pixels per drawing unit; 0 until first used
     bool m_drawing;
     bool m_visible = true;
+    // No colour at all, until setColor is first called: the canvas keeps the line colour.
+    static constexpr Rgb Unset = 0xFFFFFFFF;
+    Rgb m_color = Unset;
+    Rgb m_canvasColor = Unset;
     QTransform m_block;
     QTransform m_entity;
     QTransform m_transform;
     bool m_identity = true;   // m_transform is the identity: each kind's arithmetic exactly as written
     bool m_similarity = true; // m_transform keeps circles circles
     double m_scale = 1;       // its scale factor, when a similarity
-    double m_stretch = 1;     // the most it lengthens a unit vector along x or y
+    double m_stretch = 1;     // the most it lengthens a unit vector, in any direction
     double m_rotation = 0;    // its turn, degrees, when a similarity
     bool m_mirrors = false;   // it turns the drawing over
+    std::vector<QPointF> m_points; // the polyline being drawn, in canvas twips; kept, as a text hands on thousands
 };

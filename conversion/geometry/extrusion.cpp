@@ -38,7 +38,7 @@ void Extrusion::axes(double ax[3], double ay[3]) const
     ay[2] = n[0] * ax[1] - n[1] * ax[0];
 }
 
-QTransform Extrusion::toPlanView() const
+QTransform Extrusion::toPlanView(double elevation) const
 {
     const double length = std::sqrt(x * x + y * y + z * z);
     if (!(length > 0) || !std::isfinite(length) || (x == 0 && y == 0 && z > 0))
@@ -47,6 +47,8 @@ QTransform Extrusion::toPlanView() const
         return QTransform(-1, 0, 0, 1, 0, 0);
     double ax[3], ay[3];
     axes(ax, ay);
-    // QTransform maps a row vector: (x, y) -> (x m11 + y m21, x m12 + y m22).
-    return QTransform(ax[0], ax[1], ay[0], ay[1], 0, 0);
+    // A tilted plane's elevation moves it sideways in the plan view.
+    const double e = std::isfinite(elevation) ? elevation / length : 0;
+    // QTransform maps a row vector: (x, y) -> (x m11 + y m21 + dx, x m12 + y m22 + dy).
+    return QTransform(ax[0], ax[1], ay[0], ay[1], e * x, e * y);
 }

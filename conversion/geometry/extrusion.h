@@ -21,7 +21,7 @@ struct Extrusion
     /// The plane's x and y axes in the drawing, by the arbitrary axis rule (each a unit vector, x, y, z).
     void axes(double ax[3], double ay[3]) const;
 
-    /// The map from the plane's coordinates (at elevation 0) to the plan view: identity for a normal
-    /// straight up or no normal at all.
-    QTransform toPlanView() const;
+    /// The map from the plane's coordinates, at `elevation` along the normal (drawing units), to the plan
+    /// view: identity for a normal straight up or no normal at all.
+    QTransform toPlanView(double elevation = 0) const;
 };

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "dxf_reader.h"
 #include "extrusion.h"
 #include "spline_curve.h"
 
 #include <QPointF>
 
 #include <memory>
-#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -85,7 +85,7 @@ public:
     /// for any other (layer, colour, handles of the entity, extended data). Throws
     /// ConversionError(TypeMismatch) for a text where a number belongs, ConversionError(Overflow) for a
     /// flag or count beyond 32 bits.
-    bool take(int code, std::string_view value);
+    bool take(const DxfPair &pair);
 
     /// True for a solid fill, and for a gradient, which is drawn solid.
     bool fillsSolid() const { return solid || gradient; }
@@ -101,8 +101,8 @@ public:
 private:
     enum class Part { Head, Path, Sources, Pattern, Seeds, Gradient };
 
-    bool takePathCode(int code, std::string_view value);
-    bool takeEdgeCode(int code, std::string_view value);
+    bool takePathCode(const DxfPair &pair);
+    bool takeEdgeCode(const DxfPair &pair);
 
     Part m_part = Part::Head;
     bool m_edgeOpen = false;       // an edge of a known type is being read

@@ -231,3 +231,20 @@ std::optional<std::vector<QLineF>> HatchPatternLines(const std::vector<HatchPatt
             return std::nullopt;
     return cutter.take();
 }
+
+double PatternSpacing(const std::vector<HatchPatternLine> &pattern, const QTransform &transform)
+{
+    double least = std::numeric_limits<double>::infinity();
+    for (const HatchPatternLine &family : pattern) {
+        const double angle = family.angle * (std::numbers::pi / 180);
+        // Directions only: the transform's translation does not count.
+        const QPointF d(std::cos(angle) * transform.m11() + std::sin(angle) * transform.m21(),
+                        std::cos(angle) * transform.m12() + std::sin(angle) * transform.m22());
+        const QPointF o(family.offset.x() * transform.m11() + family.offset.y() * transform.m21(),
+                        family.offset.x() * transform.m12() + family.offset.y() * transform.m22());
+        const double length = std::hypot(d.x(), d.y());
+        const double spacing = length > 0 ? std::abs(d.x() * o.y() - d.y() * o.x()) / length : 0;
+        least = std::min(least, std::isnan(spacing) ? 0.0 : spacing);
+    }
+    return least;
+}

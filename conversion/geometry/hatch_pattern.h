@@ -3,6 +3,7 @@
 #include <QLineF>
 #include <QPolygonF>
 #include <QRectF>
+#include <QTransform>
 
 #include <cstddef>
 #include <optional>
@@ -21,3 +22,8 @@ constexpr std::size_t MaxPatternPieces = std::size_t(1) << 22;
 std::optional<std::vector<QLineF>> HatchPatternLines(const std::vector<HatchPatternLine> &pattern,
                                                      const std::vector<QPolygonF> &loops, const QRectF &clip,
                                                      std::size_t maxSegments);
+
+/// The least distance between neighbouring lines of any one family of `pattern` once `transform` has mapped
+/// them (the units of its result): where a picture shows them closer than a pixel, they cover it. Infinity
+/// without families; 0 where a family's lines fall on one another. Never fails.
+double PatternSpacing(const std::vector<HatchPatternLine> &pattern, const QTransform &transform);

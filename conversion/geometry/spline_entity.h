@@ -1,8 +1,7 @@
 #pragma once
 
+#include "dxf_reader.h"
 #include "spline_curve.h"
-
-#include <string_view>
 
 // A SPLINE entity's own data, taken pair by pair in file order. Its points
 // are world coordinates already; the extrusion (210, 220, 230) and the
@@ -14,7 +13,7 @@ public:
     /// tolerances and z values that it does not need), false, taking nothing, for any other code.
     /// Throws ConversionError(TypeMismatch) for a text where a number belongs, ConversionError(Overflow) for
     /// a flag or degree beyond 32 bits.
-    bool take(int code, std::string_view value);
+    bool take(const DxfPair &pair);
 
     SplineCurve curve;
 };
@@ -22,4 +21,4 @@ public:
 /// Takes a code that a SPLINE and a hatch's spline edge both write: 40 (a knot), 10/20 (a control point),
 /// 11/21 (a fit point), 12/22 and 13/23 (the end tangents). Returns false, taking nothing, for any other.
 /// Throws ConversionError(TypeMismatch) for a text.
-bool TakeSplineCode(SplineCurve &curve, int code, std::string_view value);
+bool TakeSplineCode(SplineCurve &curve, const DxfPair &pair);

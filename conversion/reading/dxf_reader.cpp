@@ -271,11 +271,10 @@ double DxfPair::number() const
     return DxfValue::fromText(value, line).number(); // throws the type mismatch
 }
 
-qint32 DxfPair::integer() const
+namespace {
+// The whole-number conversion of a pair's value, its failure placed on the pair's line.
+qint32 wholeNumberOn(double n, qint64 line)
 {
-    double n = 0;
-    if (value.empty() || !ParseDxfNumber(value, n))
-        return 0;
     try {
         return WholeNumber(n);
     } catch (ConversionError &error) {
@@ -283,3 +282,14 @@ qint32 DxfPair::integer() const
         throw;
     }
 }
+} // namespace
+
+qint32 DxfPair::integer() const
+{
+    double n = 0;
+    if (value.empty() || !ParseDxfNumber(value, n))
+        return 0;
+    return wholeNumberOn(n, line);
+}
+
+qint32 DxfPair::wholeNumber() const { return wholeNumberOn(number(), line); }

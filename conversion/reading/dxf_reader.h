@@ -22,6 +22,10 @@ struct DxfPair
     /// The value as a signed 32-bit integer, rounded (halves to even); a text or an empty value is 0.
     /// Throws ConversionError(Overflow) for a number outside the 32-bit range.
     qint32 integer() const;
+    /// The value as a signed 32-bit integer, rounded (halves to even), where a text is no more allowed than
+    /// in arithmetic: empty counts as 0. Throws ConversionError(TypeMismatch) for a text,
+    /// ConversionError(Overflow) for a number outside the 32-bit range.
+    qint32 wholeNumber() const;
     /// True when the value is exactly `text`, case included.
     bool is(std::string_view text) const { return value == text; }
 };

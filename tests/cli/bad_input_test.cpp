@@ -100,7 +100,7 @@ TEST(BadInput, EveryRowEndsWithAClearMessageAndChangesNothing)
     // No temporary file is left behind either.
     for (const QString &name : QDir(folder.path(QString())).entryList(QDir::Files))
         EXPECT_FALSE(name.contains(QLatin1String(".bmp.")) || name.startsWith(QLatin1Char('.'))) << name.toStdString();
-    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(LeftInTemporaryFolder(tmp), QStringList());
 }
 
 ConverterRun convert(const QStringList &args) { return RunConverter(args); }

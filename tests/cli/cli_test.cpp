@@ -84,6 +84,13 @@ TEST(Convert, BadUsageExitsTwo)
         {QStringLiteral("--format"), QStringLiteral("gif"), dxf},
         {QStringLiteral("--jobs"), QStringLiteral("many"), dxf},
         {QStringLiteral("-j"), QStringLiteral("-1"), dxf},
+        {QStringLiteral("--size"), QStringLiteral("800"), dxf},
+        {QStringLiteral("--size"), QStringLiteral("800x0"), dxf},
+        {QStringLiteral("--size"), QStringLiteral("-800x600"), dxf},
+        {QStringLiteral("--size"), QStringLiteral("800x600"), QStringLiteral("-m"), QStringLiteral("2"), dxf},
+        {QStringLiteral("--max-size"), QStringLiteral("0"), dxf},
+        {QStringLiteral("--max-size"), QStringLiteral("large"), dxf},
+        {QStringLiteral("--colors"), QStringLiteral("rainbow"), dxf},
     };
     for (const QStringList &args : cases) {
         const ConverterRun run = convert(args);

@@ -1,5 +1,6 @@
 #include "converter_run.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -60,4 +61,11 @@ FifoWriter::FifoWriter(const QString &path, const QByteArray &bytes)
           ::close(fd);
       })
 {
+}
+
+QStringList LeftInTemporaryFolder(const QString &tmp)
+{
+    QStringList left = QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.removeIf([](const QString &name) { return name.startsWith(QLatin1String("runtime-")); });
+    return left;
 }

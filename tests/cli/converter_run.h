@@ -19,6 +19,10 @@ struct ConverterRun
 ConverterRun RunConverter(const QStringList &args, const QByteArray &input = QByteArray(),
                           const QStringList &environment = QStringList());
 
+/// What a run left in the temporary folder `tmp`: its entries, less the runtime folder ("runtime-USER")
+/// that the windowing library keeps there when no XDG_RUNTIME_DIR is set, which is no copy of ours.
+QStringList LeftInTemporaryFolder(const QString &tmp);
+
 // Writes `bytes` into the FIFO `path` from a thread of its own once a reader opens it;
 // on destruction, waits for that writer, or stops it when no reader came.
 class FifoWriter

@@ -82,7 +82,7 @@ TEST(Streams, FifoIsReadOnceAndLeavesNoCopy)
     // The picture goes beside the FIFO, as beside any drawing.
     const BmpPicture picture = ReadBmp(folder.path(QStringLiteral("drawing.bmp")));
     EXPECT_EQ(picture.pixels, reference.pixels);
-    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(LeftInTemporaryFolder(tmp), QStringList());
 }
 
 TEST(Streams, FormatFollowsTheExtensionOrFormat)

@@ -140,6 +140,18 @@ TEST(RasterCanvas, CircleIsAnOutlineOfItsRadius)
     EXPECT_EQ(image.pixel(100, 100), Black); // not filled
 }
 
+TEST(RasterCanvas, FillsThePixelsWhoseCentresLieInside)
+{
+    RasterCanvas canvas;
+    // Pixels (2.3, 3.7) to (12.7, 8.9): the centres from column 2 to 12 and row 4 to 8.
+    QPainterPath path;
+    path.addRect(QRectF(15 * 2.3, 15 * 3.7, 15 * 10.4, 15 * 5.2));
+    canvas.fillPath(path);
+    const QImage image = canvas.image();
+    EXPECT_EQ(paintedBounds(image, White), QRect(2, 4, 11, 5));
+    EXPECT_EQ(countColour(image, White), 11 * 5);
+}
+
 TEST(RasterCanvas, ArcFromThreeHalvesPiToHalfPiIsTheRightHalf)
 {
     RasterCanvas canvas;

@@ -2,6 +2,8 @@
 
 #include "conversion_error.h"
 #include "drawing_settings.h"
+#include "picture_file.h"
+#include "raster_canvas.h"
 #include "recording_canvas.h"
 #include "render_drawing.h"
 #include "test_files.h"
@@ -45,4 +47,18 @@ inline Converted ConvertDxf(const TestFolder &folder, const QByteArray &dxf, con
 inline RecordingCanvas::Call Rec(const char *op, std::vector<float> args)
 {
     return {QString::fromLatin1(op), std::move(args)};
+}
+
+/// An open command's conversion of an in-memory DXF onto the raster canvas, saved as a BMP file and read back;
+/// a failure propagates as ConversionError.
+inline BmpPicture ConvertToBmp(const TestFolder &folder, const QByteArray &dxf, const DrawingSettings &settings)
+{
+    ConversionState state;
+    RasterCanvas canvas;
+    HeadlessViewport viewport;
+    PrepareNewDrawing(state, canvas, folder.write(QStringLiteral("picture.dxf"), dxf));
+    RenderDrawing(state, settings, canvas, viewport);
+    const QString bmp = folder.path(QStringLiteral("picture.bmp"));
+    SavePicture(canvas.image(), bmp);
+    return ReadBmp(bmp);
 }

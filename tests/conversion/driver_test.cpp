@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A drawing with no subclass marker: nothing is measured or drawn.
-const QByteArray NoMarkers = EntitiesDxf("0\nTEXT\n8\n0\n10\n1\n20\n1\n40\n2.5\n1\nHello\n");
+// A drawing with no subclass marker and only a kind that is never drawn (an attribute definition):
+// nothing is measured or drawn.
+const QByteArray NoMarkers = EntitiesDxf("0\nATTDEF\n8\n0\n10\n1\n20\n1\n40\n2.5\n1\nHello\n2\nTAG\n");
 
 // A line whose far end sets MaxY to `maxY` twips at multiplier 1.
 QByteArray lineReaching(double maxY)
@@ -253,9 +254,9 @@ TEST(Driver, MeasuringReadsTheExtentFromTheOriginWithNothingSeeded)
     const QString path = folder.write(QStringLiteral("small.dxf"),
                                       EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n1\n20\n2\n11\n10\n21\n5\n"));
     ConversionProgress progress;
-    EXPECT_EQ(MeasureDrawing(path, QStringLiteral("2"), &progress), QSizeF(300, 150));
+    EXPECT_EQ(MeasureDrawing(path, QStringLiteral("2"), &progress).size(), QSizeF(300, 150));
     EXPECT_EQ(progress.fraction(), 1.0);
-    EXPECT_EQ(MeasureDrawing(folder.write(QStringLiteral("none.dxf"), NoMarkers), QStringLiteral("2")), QSizeF(0, 0));
+    EXPECT_EQ(MeasureDrawing(folder.write(QStringLiteral("none.dxf"), NoMarkers), QStringLiteral("2")).size(), QSizeF(0, 0));
     try {
         MeasureDrawing(path, QStringLiteral("abc"));
         FAIL();

@@ -26,7 +26,7 @@ struct ReadHatch
         for (qsizetype i = 0; i + 1 < list.size(); i += 2) {
             const QByteArray value = list[i + 1].trimmed().toLatin1();
             const int code = list[i].trimmed().toInt();
-            if (!hatch.take(code, std::string_view(value.constData(), std::size_t(value.size()))))
+            if (!hatch.take({code, std::string_view(value.constData(), std::size_t(value.size()))}))
                 left.push_back(code);
         }
     }

@@ -1,10 +1,12 @@
 #include "conversion_error.h"
+#include "convert_helper.h"
 #include "spline_curve.h"
 #include "spline_entity.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <numbers>
 
@@ -322,6 +324,118 @@ TEST(Spline, DegreeThirtyIsStillTheCurve)
     expectFollows(FlattenSpline(controlCurve(30, points, {}), Tolerance / 10), bezier, 0, 1, Tolerance / 10);
 }
 
+// A SPLINE entity for the curve, as a CAD program writes it.
+QByteArray splineEntity(const SplineCurve &c)
+{
+    QByteArray e = "0\nSPLINE\n5\n2A\n100\nAcDbEntity\n8\n0\n100\nAcDbSpline\n210\n0.0\n220\n0.0\n230\n1.0\n";
+    auto add = [&](int code, double value) {
+        e += QByteArray::number(code) + "\n" + QByteArray::number(value, 'g', 17) + "\n";
+    };
+    add(70, c.weights.empty() ? 8 : 12); // planar, and rational where it has weights
+    add(71, c.degree);
+    add(72, double(c.knots.size()));
+    add(73, double(c.controlPoints.size()));
+    add(74, double(c.fitPoints.size()));
+    if (c.startTangent) {
+        add(12, c.startTangent->x());
+        add(22, c.startTangent->y());
+        add(32, 0);
+    }
+    if (c.endTangent) {
+        add(13, c.endTangent->x());
+        add(23, c.endTangent->y());
+        add(33, 0);
+    }
+    for (double knot : c.knots)
+        add(40, knot);
+    for (std::size_t i = 0; i < c.controlPoints.size(); ++i) {
+        if (!c.weights.empty())
+            add(41, c.weights[i]);
+        add(10, c.controlPoints[i].x());
+        add(20, c.controlPoints[i].y());
+        add(30, 0);
+    }
+    for (const QPointF &p : c.fitPoints) {
+        add(11, p.x());
+        add(21, p.y());
+        add(31, 0);
+    }
+    return e;
+}
+
+struct PictureCase
+{
+    const char *name;
+    SplineCurve curve;
+    std::function<QPointF(double)> at; // the curve's points, drawing units
+    double from, to;                   // its domain
+};
+
+TEST(SplinePicture, CurvesReadBackPixelByPixel)
+{
+    // At multiplier 4 the picture keeps its least size, 699 x 440 pixels, 6605 twips high: drawing point
+    // (x, y) falls in the pixel that holds (4 x, 6605 / 15 - 4 y).
+    constexpr double Scale = 4, Height = 6605.0 / 15;
+    auto toPixels = [&](QPointF p) { return QPointF(p.x() * Scale, Height - p.y() * Scale); };
+
+    SplineCurve circle = wholeCircle();
+    for (QPointF &p : circle.controlPoints)
+        p = QPointF(140, 30) + p * 20;
+    // Fit points on a half circle about (60, 70) of radius 25, leaving upward and arriving downward.
+    SplineCurve halfCircle;
+    auto onHalfCircle = [](double t) { return QPointF(60 + 25 * std::cos(t), 70 + 25 * std::sin(t)); };
+    for (int i = 0; i <= 8; ++i)
+        halfCircle.fitPoints.push_back(onHalfCircle(std::numbers::pi * i / 8));
+    halfCircle.startTangent = QPointF(0, 1);
+    halfCircle.endTangent = QPointF(0, -1);
+
+    const SplineCurve clamped = controlCurve(3, {{5, 5}, {15, 45}, {35, 45}, {45, 5}}, {0, 0, 0, 0, 1, 1, 1, 1});
+    const SplineCurve unclamped =
+        controlCurve(3, {{55, 5}, {65, 45}, {85, 45}, {95, 5}, {105, 45}}, {0, 1, 2, 3, 4, 5, 6, 7, 8});
+    const PictureCase cases[] = {
+        {"clamped cubic", clamped, [&](double u) { return referencePoint(clamped, u); }, 0, 1},
+        {"unclamped cubic", unclamped, [&](double u) { return referencePoint(unclamped, u); }, 3, 5},
+        {"rational circle", circle, [](double t) { return QPointF(140 + 20 * std::cos(t), 30 + 20 * std::sin(t)); },
+         0, 2 * std::numbers::pi},
+        {"fit points on a half circle", halfCircle, onHalfCircle, 0, std::numbers::pi},
+    };
+    DrawingSettings settings;
+    settings.multiplier = QStringLiteral("4");
+    constexpr std::uint32_t White = 0xFFFFFF, Black = 0;
+    for (const PictureCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestFolder folder;
+        const BmpPicture pic = ConvertToBmp(folder, EntitiesDxf(splineEntity(c.curve)), settings);
+        ASSERT_EQ(pic.width, 699);
+        ASSERT_EQ(pic.height, 440);
+        std::vector<QPointF> curve; // in pixels
+        constexpr int Samples = 4000;
+        for (int i = 0; i <= Samples; ++i)
+            curve.push_back(toPixels(c.at(i < Samples ? c.from + (c.to - c.from) * i / Samples : std::nextafter(c.to, c.from))));
+        // Every lit pixel lies on the curve: its centre within a pixel of it.
+        std::size_t lit = 0;
+        for (int y = 0; y < pic.height; ++y)
+            for (int x = 0; x < pic.width; ++x) {
+                const std::uint32_t colour = pic.at(x, y);
+                ASSERT_TRUE(colour == White || colour == Black) << x << ", " << y;
+                if (colour == Black)
+                    continue;
+                ++lit;
+                EXPECT_LE(distanceToPolyline(QPointF(x + 0.5, y + 0.5), curve), 1.0) << "stray pixel " << x << ", " << y;
+            }
+        // And the whole curve is drawn: each of its points has a lit pixel next to the one it falls in.
+        for (const QPointF &p : curve) {
+            const int px = int(std::floor(p.x())), py = int(std::floor(p.y()));
+            bool near = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    near = near || pic.at(px + dx, py + dy) == White;
+            EXPECT_TRUE(near) << "gap at " << p.x() << ", " << p.y();
+        }
+        EXPECT_GT(lit, 100u);
+    }
+}
+
 // A SPLINE as a CAD program writes it, after its subclass marker: a rational quarter circle.
 const std::pair<int, const char *> QuarterCirclePairs[] = {
     {210, "0.0"}, {220, "0.0"}, {230, "1.0"}, {70, "12"}, {71, "2"}, {72, "6"}, {73, "3"}, {74, "0"},
@@ -334,7 +448,7 @@ TEST(SplineEntity, TakesItsOwnCodes)
 {
     SplineEntity spline;
     for (const auto &[code, value] : QuarterCirclePairs)
-        EXPECT_EQ(spline.take(code, value), code < 210) << code;
+        EXPECT_EQ(spline.take({code, value}), code < 210) << code;
     EXPECT_EQ(spline.curve.degree, 2);
     EXPECT_FALSE(spline.curve.closed);
     EXPECT_FALSE(spline.curve.periodic);
@@ -353,7 +467,7 @@ TEST(SplineEntity, TakesFitPointsTangentsAndFlags)
         {11, "0"},  {21, "0"}, {31, "0"},  {11, "5"},     {21, "5.5"}, {31, "0"},
     };
     for (const auto &[code, value] : pairs)
-        EXPECT_TRUE(spline.take(code, value)) << code;
+        EXPECT_TRUE(spline.take({code, value})) << code;
     EXPECT_TRUE(spline.curve.closed);
     EXPECT_TRUE(spline.curve.periodic);
     EXPECT_EQ(spline.curve.fitPoints, (std::vector<QPointF>{{0, 0}, {5, 5.5}}));
@@ -366,19 +480,19 @@ TEST(SplineEntity, LeavesOtherCodesAndRefusesTextForNumbers)
 {
     SplineEntity spline;
     for (int code : {0, 5, 8, 62, 100, 210, 330, 370, 420, 1001})
-        EXPECT_FALSE(spline.take(code, "1")) << code;
-    EXPECT_TRUE(spline.take(20, "3")); // a y before any x is taken, and dropped
+        EXPECT_FALSE(spline.take({code, "1"})) << code;
+    EXPECT_TRUE(spline.take({20, "3"})); // a y before any x is taken, and dropped
     EXPECT_TRUE(spline.curve.controlPoints.empty());
-    EXPECT_TRUE(spline.take(40, "")); // an empty value counts as 0, as everywhere
+    EXPECT_TRUE(spline.take({40, ""})); // an empty value counts as 0, as everywhere
     EXPECT_EQ(spline.curve.knots, std::vector<double>{0});
     for (int code : {40, 71, 10, 42})
         try {
-            spline.take(code, "abc");
+            spline.take({code, "abc"});
             ADD_FAILURE() << code;
         } catch (const ConversionError &e) {
             EXPECT_EQ(e.kind(), ConversionError::Kind::TypeMismatch);
             EXPECT_EQ(e.cause(), QStringLiteral("type mismatch: expected a number, found \"abc\""));
         }
-    EXPECT_THROW(spline.take(71, "1e12"), ConversionError); // a degree beyond 32 bits
+    EXPECT_THROW(spline.take({71, "1e12"}), ConversionError); // a degree beyond 32 bits
 }
 } // namespace

@@ -137,12 +137,12 @@ TEST_F(TextLayout, TextExtentsFollowAlignmentAndStyle)
 TEST_F(TextLayout, ShapeFontsStrokeAndTrueTypeFills)
 {
     const TextShapes strokes = text(HI);
-    EXPECT_EQ(strokes.strokes.size(), 4u); // the H's three, the I's one
-    EXPECT_TRUE(strokes.fills.isEmpty());
+    EXPECT_EQ(strokes.strokes().size(), 4u); // the H's three, the I's one
+    EXPECT_TRUE(strokes.fills().isEmpty());
     const TextShapes fills = text(HI, {{3, "Times New Roman"}});
-    EXPECT_TRUE(fills.strokes.empty());
-    EXPECT_FALSE(fills.fills.isEmpty());
-    EXPECT_EQ(fills.fills.fillRule(), Qt::WindingFill);
+    EXPECT_TRUE(fills.strokes().empty());
+    EXPECT_FALSE(fills.fills().isEmpty());
+    EXPECT_EQ(fills.fills().fillRule(), Qt::WindingFill);
 }
 
 const Pairs MHI = {{10, "0"}, {20, "0"}, {40, "2"}, {1, "HI"}};
@@ -189,13 +189,13 @@ TEST_F(TextLayout, StackedTextAndLinesAreStrokes)
 {
     // A fraction: both digits and the bar between them.
     const TextShapes fraction = mtext(mplus({}, "\\S1/2;"));
-    const std::size_t digits = text({{40, "1"}, {1, "12"}}).strokes.size();
-    EXPECT_EQ(fraction.strokes.size(), digits + 1);
+    const std::size_t digits = text({{40, "1"}, {1, "12"}}).strokes().size();
+    EXPECT_EQ(fraction.strokes().size(), digits + 1);
     // A tolerance has no bar; a diagonal fraction has a slash.
-    EXPECT_EQ(mtext(mplus({}, "\\S1^2;")).strokes.size(), digits);
-    EXPECT_EQ(mtext(mplus({}, "\\S1#2;")).strokes.size(), digits + 1);
+    EXPECT_EQ(mtext(mplus({}, "\\S1^2;")).strokes().size(), digits);
+    EXPECT_EQ(mtext(mplus({}, "\\S1#2;")).strokes().size(), digits + 1);
     // One underline under a whole run, through its spaces; it stops where the run does.
-    EXPECT_EQ(mtext(mplus({}, "\\LHI HI\\l HI")).strokes.size(), 3 * 4 + 1u);
+    EXPECT_EQ(mtext(mplus({}, "\\LHI HI\\l HI")).strokes().size(), 3 * 4 + 1u);
 }
 
 TEST_F(TextLayout, BadInputsGiveBoundedShapes)
@@ -216,10 +216,10 @@ TEST_F(TextLayout, BadInputsGiveBoundedShapes)
 
     // A long value is cut at the glyph budget.
     const TextShapes longText = text({{40, "1"}, {1, std::string(65536, 'H')}});
-    EXPECT_EQ(longText.strokes.size(), 3u * MaxGlyphsPerText);
+    EXPECT_EQ(longText.strokes().size(), 3u * MaxGlyphsPerText);
     EXPECT_TRUE(std::isfinite(longText.bounds().width()));
     const TextShapes longMText = mtext({{40, "1"}, {41, "10"}, {1, std::string(65536, 'H') + " x"}});
-    EXPECT_EQ(longMText.strokes.size(), 3u * MaxGlyphsPerText);
+    EXPECT_EQ(longMText.strokes().size(), 3u * MaxGlyphsPerText);
     std::string breaks;
     for (int i = 0; i < 200000; ++i)
         breaks += "\\P";

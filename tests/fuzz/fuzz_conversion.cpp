@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.multiplier = QString::fromLatin1(choice.multiplier);
     settings.drawWidth = QString::fromLatin1(choice.width);
     settings.margin = QString::fromLatin1(choice.margin);
+    settings.drawingColors = size && data[0] >= 128; // each entity in its own colour, half the time
     ConversionState state;
     RasterCanvas canvas;
     HeadlessViewport viewport;

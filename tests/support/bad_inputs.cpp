@@ -4,6 +4,9 @@
 #include <QFile>
 
 #include <sys/stat.h>
+#include <cmath>
+#include <numbers>
+
 #include <unistd.h>
 
 namespace {
@@ -33,6 +36,16 @@ std::vector<Kind> kinds()
 }
 
 qint64 lineCount(const QByteArray &text) { return text.count('\n'); }
+
+QByteArray text(const QByteArray &codes) { return "0\nTEXT\n8\n0\n10\n1\n20\n1\n" + codes; }
+QByteArray mtext(const QByteArray &codes) { return "0\nMTEXT\n8\n0\n10\n1\n20\n5\n" + codes; }
+
+// A HEADER section with the version and code page that the reading of texts follows.
+QByteArray header(const char *version, const char *codePage)
+{
+    return QByteArray("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n") + version + "\n9\n$DWGCODEPAGE\n3\n" + codePage +
+           "\n0\nENDSEC\n";
+}
 } // namespace
 
 std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
@@ -89,6 +102,9 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         QStringLiteral("overflow"), -1);
     add(QStringLiteral("hugePoint"), folder.write(QStringLiteral("hugepoint.dxf"), EntitiesDxf(entity("POINT", "AcDbPoint", "10\n1e308\n20\n3\n30\n0\n"))),
         QStringLiteral("beyond any picture size"), 0);
+    add(QStringLiteral("textHeightHuge"),
+        folder.write(QStringLiteral("textheighthuge.dxf"), EntitiesDxf(entity("TEXT", "AcDbText", "10\n1\n20\n1\n40\n1e30\n1\nHuge\n"))),
+        QStringLiteral("that can be made"), 0);
 
     // Block references that cannot be drawn: a scale beyond any number, a vast spaced array, a BLOCKS
     // section that ends in the middle of a definition.
@@ -139,10 +155,38 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     {
         const char *name;
         QByteArray dxf;
+        QStringList options; // the converter's, beyond the settings
     };
     const QByteArray layerTwice = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n70\n0\n62\n7\n"
                                   "0\nLAYER\n2\nA\n70\n1\n62\n-3\n0\nENDTAB\n0\nENDSEC\n";
     auto lineBlockEntities = [&](const QByteArray &entities) { return lineBlock + EntitiesDxf(entities); };
+    // Splines and hatches that would take without end, or that no curve can be made of: a million control
+    // points, a million boundary edges.
+    QByteArray millionPoints = "0\nSPLINE\n8\n0\n100\nAcDbSpline\n70\n8\n71\n3\n73\n1000000\n";
+    for (int i = 0; i < 1000000; ++i)
+        millionPoints += "10\n" + QByteArray::number(i * 1e-5) + (i % 2 ? "\n20\n1\n" : "\n20\n0\n");
+    QByteArray millionEdges = "0\nHATCH\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nANSI31\n70\n0\n71\n0\n91\n1\n"
+                              "92\n3\n72\n0\n73\n1\n93\n1000000\n";
+    for (int i = 0; i < 1000000; ++i) {
+        const double turn = 2 * std::numbers::pi * i / 1000000;
+        millionEdges += "10\n" + QByteArray::number(5 + 5 * std::cos(turn), 'g', 10) + "\n20\n" +
+                        QByteArray::number(5 + 5 * std::sin(turn), 'g', 10) + "\n";
+    }
+    millionEdges += "97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n"
+                    "53\n45\n43\n0\n44\n0\n45\n-0.7071\n46\n0.7071\n79\n0\n98\n0\n";
+    const QByteArray bezierOf31 = [] {
+        QByteArray e = "0\nSPLINE\n100\nAcDbSpline\n70\n8\n71\n30\n73\n31\n";
+        for (int i = 0; i < 31; ++i)
+            e += "10\n" + QByteArray::number(i) + (i % 2 ? "\n20\n1\n" : "\n20\n0\n");
+        return e;
+    }();
+    const QByteArray tooDense = "0\nHATCH\n8\n0\n100\nAcDbHatch\n10\n0\n20\n0\n30\n0\n2\nUSER\n70\n0\n71\n0\n91\n1\n"
+                                "92\n3\n72\n0\n73\n1\n93\n4\n10\n0\n20\n0\n10\n10\n20\n0\n10\n10\n20\n10\n10\n0\n20\n10\n"
+                                "97\n0\n75\n0\n76\n1\n52\n0\n41\n1\n77\n0\n78\n1\n"
+                                "53\n45\n43\n0\n44\n0\n45\n-7e-10\n46\n7e-10\n79\n0\n98\n0\n";
+    const QByteArray layerColour = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nODD\n70\n0\n62\n1000\n"
+                                   "0\nLAYER\n2\nNEGATIVE\n70\n0\n62\n1\n420\n-7\n0\nENDTAB\n0\nENDSEC\n";
+    const QStringList drawingColours = {QStringLiteral("--colors"), QStringLiteral("drawing")};
     const OddRow odd[] = {
         {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
@@ -156,11 +200,49 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         {"vastArrayInOnePlace", lineBlockEntities("0\nINSERT\n2\nA\n70\n1000000\n71\n1000000\n")},
         {"missingBlock", EntitiesDxf("0\nINSERT\n2\nNOWHERE\n0\nLINE\n11\n1\n21\n1\n")},
         {"insertZeroScale", lineBlockEntities("0\nINSERT\n2\nA\n41\n0\n42\n0\n0\nLINE\n11\n1\n21\n1\n")},
+        {"splineMillionPoints", EntitiesDxf(millionPoints)},
+        {"splineDegree30", EntitiesDxf(bezierOf31)},
+        {"splineKnotsOutOfOrder", EntitiesDxf("0\nSPLINE\n100\nAcDbSpline\n70\n8\n71\n3\n72\n8\n73\n4\n"
+                                              "40\n0\n40\n0\n40\n0\n40\n1\n40\n0.5\n40\n1\n40\n1\n40\n1\n"
+                                              "10\n0\n20\n0\n10\n1\n20\n2\n10\n3\n20\n2\n10\n4\n20\n0\n")},
+        {"splineTooFewPoints", EntitiesDxf("0\nSPLINE\n100\nAcDbSpline\n70\n8\n71\n3\n72\n6\n73\n2\n"
+                                           "40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n10\n0\n20\n0\n10\n4\n20\n1\n")},
+        {"hatchMillionEdges", EntitiesDxf(millionEdges)},
+        {"hatchPatternTooDense", EntitiesDxf(tooDense)},
+        // Colours that name nothing, drawn in the drawing's own colours: by block at the top level, by layer
+        // on a layer whose colour is out of range or that has no row, numbers beyond the palette, a
+        // negative true colour.
+        {"colorByBlockAtTheTop", EntitiesDxf("0\nLINE\n62\n0\n11\n2\n21\n2\n"), drawingColours},
+        {"colorByLayer", layerColour + EntitiesDxf("0\nLINE\n8\nODD\n62\n256\n11\n2\n21\n2\n0\nLINE\n8\nNONE\n"
+                                                  "62\n256\n11\n3\n21\n1\n0\nLINE\n8\nNEGATIVE\n11\n1\n21\n3\n"),
+         drawingColours},
+        {"colorBeyondThePalette", EntitiesDxf("0\nLINE\n62\n1000\n11\n2\n21\n2\n0\nLINE\n62\n-5\n11\n3\n21\n1\n"),
+         drawingColours},
+        {"trueColorNegative", EntitiesDxf("0\nLINE\n420\n-1\n11\n2\n21\n2\n0\nLINE\n420\n-2147483648\n11\n3\n21\n1\n"),
+         drawingColours},
+        {"textHeightZero", EntitiesDxf(text("40\n0\n1\nzero\n") + mtext("40\n0\n1\nzero\n"))},
+        {"textHeightNegative", EntitiesDxf(text("40\n-1\n1\nbelow\n") + mtext("40\n-1\n1\nbelow\n"))},
+        {"textLong", EntitiesDxf(text("40\n0.001\n1\n" + QByteArray(65000, 'W') + "\n") +
+                                 mtext("40\n0.001\n3\n" + QByteArray(65000, 'W') + "\n1\n" + QByteArray(65000, 'W') + "\n"))},
+        {"textInvalidUtf8", header("AC1032", "ANSI_1252") +
+                                EntitiesDxf(text("40\n1\n1\n\xFF\xFE abc \xC3\n") + mtext("40\n1\n1\n\xC3\x28\xE9\n"))},
+        {"textLegacyCodePage", header("AC1015", "ANSI_1252") + EntitiesDxf(text("40\n1\n1\ncaf\xE9\n"))},
+        {"textUnknownFonts",
+         "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nSTYLE\n"
+         "0\nSTYLE\n2\nA\n70\n0\n3\nnosuch.shx\n0\nSTYLE\n2\nB\n70\n0\n3\nnosuch.ttf\n"
+         "0\nSTYLE\n2\nC\n70\n0\n3\nNo Such Family\n0\nENDTAB\n0\nENDSEC\n" +
+             EntitiesDxf(text("7\nA\n40\n1\n1\nshape\n") + text("7\nB\n40\n1\n1\noutline\n") +
+                         text("7\nnone\n40\n1\n1\nno style\n") +
+                         mtext("7\nC\n40\n1\n1\n{\\Fnosuch.shx;x}{\\fNo Such|b1|i1;y}\n"))},
+        {"mtextCodesCutOff", EntitiesDxf(mtext("40\n1\n1\n{\\fArial|b1;\\H2.5\n") + mtext("40\n1\n1\n\\S1/\n") +
+                                         mtext("40\n1\n1\nend\\\n") + mtext("40\n1\n1\n{{{{\\P\\P\n") +
+                                         mtext("40\n1\n1\n\\U+\\M+1%%\n") + mtext("40\n1\n3\n\\H\n1\n3;x\n"))},
     };
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
                             QString(), -1);
         row->converts = true;
+        row->options = o.options;
     }
 
     if (reach == BadInputReach::OpenCommand)
@@ -198,5 +280,9 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     noJobs->options = {QStringLiteral("-j"), QStringLiteral("0")};
     noJobs->place.clear();
     noJobs->exitCode = 2;
+    BadInput *noSize = add(QStringLiteral("sizeZero"), good, QStringLiteral("--size takes the picture's width and height"), 0);
+    noSize->options = {QStringLiteral("--size"), QStringLiteral("0x0")};
+    noSize->place.clear();
+    noSize->exitCode = 2;
     return rows;
 }

@@ -72,6 +72,15 @@ TextFont &FontLibrary::font(const TextFormat &format)
 
 TextFont &FontLibrary::resolve(const QString &name, bool family, bool bold, bool italic)
 {
+    if (m_last.font && m_last.family == family && m_last.bold == bold && m_last.italic == italic && m_last.name == name)
+        return *m_last.font;
+    TextFont &font = lookUp(name, family, bold, italic);
+    m_last = {name, family, bold, italic, &font};
+    return font;
+}
+
+TextFont &FontLibrary::lookUp(const QString &name, bool family, bool bold, bool italic)
+{
     // A file name never starts with a backslash, so family keys cannot meet one.
     const QString key = family ? QStringLiteral("\\f") + (bold ? u'b' : u'-') + (italic ? u'i' : u'-') + name : name;
     if (TextFont *known = m_named.value(key))

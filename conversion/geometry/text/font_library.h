@@ -54,6 +54,7 @@ public:
 
 private:
     TextFont &resolve(const QString &name, bool family, bool bold, bool italic);
+    TextFont &lookUp(const QString &name, bool family, bool bold, bool italic);
     // The font kept under `key`, read by `read` the first time; null when it cannot be read (then or
     // before). A font that `borrows` draws what it lacks from the sans font.
     TextFont *open(const QString &key, const std::function<std::unique_ptr<GlyphSource>()> &read, bool borrows);
@@ -68,4 +69,11 @@ private:
     std::unordered_map<QString, std::unique_ptr<TextFont>> m_fonts; // by what they were built from: "jhf:rowmans"
     QHash<QString, TextFont *> m_named;                             // by the name asked for
     QSet<QString> m_missing;                                        // sources that could not be opened
+    // The font resolved last and what it was asked for by: texts ask for the same one again and again.
+    struct Last
+    {
+        QString name;
+        bool family = false, bold = false, italic = false;
+        TextFont *font = nullptr;
+    } m_last;
 };

@@ -15,7 +15,8 @@ struct Glyph
     QPainterPath outline;           // closed outlines, font units, filled with the winding rule
     double advance = 0;             // pen advance, font units
     QRectF bounds;                  // ink box of strokes and outline, font units (y up: top() is the lowest y)
+    QPolygonF hull;                 // convex hull of the stroke points and the outline's points, font units
 
-    /// Computes `bounds` from the strokes and the outline; call once the shape is complete.
+    /// Computes `bounds` and `hull` from the strokes and the outline; call once the shape is complete.
     void updateBounds();
 };

@@ -171,7 +171,8 @@ QString DxfTextDecoder::decode(std::string_view bytes) const
     } else {
         text = decodeAs(m_codePage, view);
     }
-    if (text.contains(QLatin1String("\\U+")) || text.contains(QLatin1String("\\M+")))
+    if (bytes.find('\\') != std::string_view::npos &&
+        (text.contains(QLatin1String("\\U+")) || text.contains(QLatin1String("\\M+"))))
         text = resolveEscapes(text);
     return text;
 }

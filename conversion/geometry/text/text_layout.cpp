@@ -28,13 +28,31 @@ TextFormat startFormat(const TextStyle &style, double height, double widthFactor
 // The entity's height, or the style's fixed one where the entity has none.
 double textHeight(double height, const TextStyle &style) { return LimitSize(height > 0 ? height : style.fixedHeight); }
 
-// Shapes whose numbers ran out of the double range are dropped whole. The
-// outlines' control points are finite when the curves are, and cheaper to find.
+// Shapes whose numbers ran out of the double range are dropped whole. Each
+// point is checked (a box would pass over a NaN), unless the map is too
+// small for any point of the glyph's box to overflow.
 TextShapes finite(TextShapes shapes)
 {
-    const QRectF box = BoundsOf(shapes.strokes, QPainterPath()).united(shapes.fills.controlPointRect());
-    if (!(std::isfinite(box.left()) && std::isfinite(box.right()) && std::isfinite(box.top()) &&
-          std::isfinite(box.bottom())))
+    auto finitePoints = [](const QPolygonF &points, const QTransform &t) {
+        return std::all_of(points.begin(), points.end(), [&t](const QPointF &p) {
+            return std::isfinite(t.m11() * p.x() + t.m21() * p.y() + t.dx()) &&
+                   std::isfinite(t.m12() * p.x() + t.m22() * p.y() + t.dy());
+        });
+    };
+    auto finiteGlyph = [&](const PlacedGlyph &g) {
+        const QTransform &t = g.place;
+        const QRectF &box = g.glyph->bounds;
+        const double reach = std::max({std::abs(box.left()), std::abs(box.right()), std::abs(box.top()),
+                                       std::abs(box.bottom())});
+        const double scale = std::max({std::abs(t.m11()), std::abs(t.m12()), std::abs(t.m21()), std::abs(t.m22())});
+        if (reach < 1e100 && scale < 1e100 && std::abs(t.dx()) < 1e300 && std::abs(t.dy()) < 1e300)
+            return true;
+        return finitePoints(g.glyph->hull, t);
+    };
+    const bool ok = std::all_of(shapes.glyphs.begin(), shapes.glyphs.end(), finiteGlyph) &&
+                    std::all_of(shapes.lines.begin(), shapes.lines.end(),
+                                [&](const QPolygonF &line) { return finitePoints(line, QTransform()); });
+    if (!ok)
         shapes.clear();
     return shapes;
 }

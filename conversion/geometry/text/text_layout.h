@@ -11,7 +11,7 @@
 /// mirroring, rotation and the alignments (aligned and fit between the two points, middle on the ink)
 /// applied, and the %% codes read. Empty for a hidden attribute, or for a height that is not above 0
 /// when the style fixes none. Never fails: sizes are bounded (text_limits.h), and a text whose shapes
-/// would not be finite gives nothing.
+/// would not be finite gives nothing. The shapes refer to glyphs that `fonts` holds.
 TextShapes LayoutText(const TextEntity &text, const TextStyle &style, FontLibrary &fonts);
 
 /// The shapes of an MTEXT entity in drawing units, as LayoutText: its inline codes read, paragraphs

@@ -1,5 +1,6 @@
 #include "text_line.h"
 
+#include "affine.h"
 #include "font_library.h"
 #include "text_limits.h"
 
@@ -30,6 +31,14 @@ quint8 linesOf(const TextFormat &format)
 }
 
 double shearOf(const TextFormat &format) { return std::tan(format.obliqueDegrees * std::numbers::pi / 180); }
+
+// Room for `more` elements at once, growing geometrically, as a run or a line is added to what is set.
+template <typename T>
+void reserveMore(std::vector<T> &v, std::size_t more)
+{
+    if (v.capacity() - v.size() < more)
+        v.reserve(std::max(v.size() + more, 2 * v.capacity()));
+}
 } // namespace
 
 void TextLine::add(const TextRun &run)
@@ -72,6 +81,7 @@ double TextLine::setGlyphs(QStringView text, const TextFormat &format, double x,
     item.width = format.height * format.widthFactor;
     item.shear = shearOf(format);
     item.size = format.height;
+    reserveMore(m_items, std::size_t(std::min(text.size(), m_budget)));
     for (qsizetype i = 0; i < text.size() && m_budget > 0; ++i, --m_budget) {
         char32_t c = text[i].unicode();
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -177,11 +187,12 @@ std::pair<double, double> InkHeight(const std::vector<LineItem> &items)
 
 void DrawSpan(const std::vector<LineItem> &items, const LineSpan &span, const QTransform &toWorld, TextShapes &out)
 {
+    reserveMore(out.glyphs, std::size_t(span.end - span.begin));
     for (qsizetype i = span.begin; i < span.end; ++i) {
         const LineItem &item = items[std::size_t(i)];
         if (item.kind == LineItem::Kind::Bar) {
-            out.strokes.push_back(toWorld.map(QPolygonF({QPointF(item.x, item.y),
-                                                         QPointF(item.x + item.width, item.y + item.height)})));
+            out.lines.push_back(toWorld.map(QPolygonF({QPointF(item.x, item.y),
+                                                       QPointF(item.x + item.width, item.y + item.height)})));
             continue;
         }
         if (item.kind != LineItem::Kind::Glyph)
@@ -190,12 +201,9 @@ void DrawSpan(const std::vector<LineItem> &items, const LineSpan &span, const QT
         if (glyph.strokes.empty() && glyph.outline.isEmpty())
             continue;
         // Font units to line units: scaled, slanted by the oblique angle, moved to the pen.
-        const QTransform place =
-            QTransform(item.width, 0, item.height * item.shear, item.height, item.x, item.y) * toWorld;
-        for (const QPolygonF &stroke : glyph.strokes)
-            out.strokes.push_back(place.map(stroke));
-        if (!glyph.outline.isEmpty())
-            out.fills.addPath(place.map(glyph.outline));
+        out.glyphs.push_back(
+            {&glyph, AffineProduct(QTransform(item.width, 0, item.height * item.shear, item.height, item.x, item.y),
+                                   toWorld)});
     }
     // Each line kind runs unbroken over neighbouring items that carry it at the same height.
     for (const LineKind &kind : LineKinds) {
@@ -203,7 +211,7 @@ void DrawSpan(const std::vector<LineItem> &items, const LineSpan &span, const QT
         bool open = false;
         auto close = [&] {
             if (open)
-                out.strokes.push_back(toWorld.map(QPolygonF({QPointF(from, y), QPointF(to, y)})));
+                out.lines.push_back(toWorld.map(QPolygonF({QPointF(from, y), QPointF(to, y)})));
             open = false;
         };
         for (qsizetype i = span.begin; i < span.end; ++i) {

@@ -82,6 +82,6 @@ LineSpan MeasureSpan(const std::vector<LineItem> &items, qsizetype begin, qsizet
 /// The lowest and highest y of the ink of the items, line units; {0, 0} when there is none.
 std::pair<double, double> InkHeight(const std::vector<LineItem> &items);
 
-/// Appends the shapes of a span's items, and their under-, over- and strike-through lines, to `out`,
-/// with `toWorld` taking line units to the drawing.
+/// Appends the glyphs of a span's items, placed, and their bars and under-, over- and strike-through lines
+/// to `out`, with `toWorld` taking line units to the drawing.
 void DrawSpan(const std::vector<LineItem> &items, const LineSpan &span, const QTransform &toWorld, TextShapes &out);

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Times vantorel-convert on a drawing of N TEXT entities against one of N
+# LINE entities of the same file size class, both from vantorel-dxfgen.
+#
+#   bench/text.sh [--entities N] [--runs R] [BUILD_DIR]
+#
+# Exits 0 when the text drawing takes at most 3 x the time of the lines, 1
+# when it takes longer or a program fails, 2 on bad usage.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+entities=100000
+runs=5
+multiplier=4
+seed=1
+build=$here/../build
+
+usage() {
+    echo "usage: bench/text.sh [--entities N] [--runs R] [BUILD_DIR]   (BUILD_DIR defaults to build)" >&2
+    exit 2
+}
+
+while (($#)); do
+    case $1 in
+        --entities) (($# >= 2)) || usage; entities=$2; shift 2 ;;
+        --entities=*) entities=${1#*=}; shift ;;
+        --runs) (($# >= 2)) || usage; runs=$2; shift 2 ;;
+        --runs=*) runs=${1#*=}; shift ;;
+        -h | --help) usage ;;
+        -*) usage ;;
+        *) build=$1; shift ;;
+    esac
+done
+[[ $entities =~ ^[0-9]+$ && $runs =~ ^[1-9][0-9]*$ ]] || usage
+[[ -d $build ]] || { echo "bench: no build directory '$build'; build the project first (see README.md)" >&2; exit 1; }
+build=$(cd "$build" && pwd)
+
+gen=$build/bench/vantorel-dxfgen
+convert=$build/vantorel-convert
+if [[ ! -x $gen || ! -x $convert ]]; then
+    [[ -f $build/CMakeCache.txt ]] || { echo "bench: $build is not a configured build directory" >&2; exit 1; }
+    cmake --build "$build" --target vantorel-dxfgen vantorel-convert
+fi
+
+work=$build/bench
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# Runs the converter on "$1" $runs times; sets best (nanoseconds).
+best_of() {
+    best=0
+    local i start end
+    for ((i = 0; i < runs; i++)); do
+        start=$(date +%s%N)
+        "$convert" -m "$multiplier" -o "$scratch/picture.bmp" "$1" >"$scratch/log" 2>&1 || {
+            echo "bench: vantorel-convert failed on $1" >&2
+            cat "$scratch/log" >&2
+            exit 1
+        }
+        end=$(date +%s%N)
+        ((best == 0 || end - start < best)) && best=$((end - start))
+    done
+    return 0
+}
+
+declare -A nanoseconds bytes
+for kind in lines text; do
+    drawing=$work/bench-$kind-$entities.dxf
+    # The drawings are cached; a rebuilt generator writes them again.
+    if [[ ! -s $drawing || $gen -nt $drawing ]]; then
+        echo "bench: writing $drawing ($entities entities)"
+        "$gen" --entities "$entities" --seed "$seed" --only "$kind" "$drawing.part"
+        mv "$drawing.part" "$drawing"
+    fi
+    best_of "$drawing"
+    nanoseconds[$kind]=$best
+    bytes[$kind]=$(stat -c %s "$drawing")
+done
+
+awk -v lns="${nanoseconds[lines]}" -v tns="${nanoseconds[text]}" -v lb="${bytes[lines]}" -v tb="${bytes[text]}" \
+    -v n="$entities" -v m="$multiplier" -v runs="$runs" '
+BEGIN {
+    mib = 1048576
+    ratio = tns / lns
+    printf "%d entities each, multiplier %s, best of %d\n\n", n, m, runs
+    printf "  %-22s %9.3f s   (%.1f MiB)\n", "lines", lns / 1e9, lb / mib
+    printf "  %-22s %9.3f s   (%.1f MiB)\n", "text", tns / 1e9, tb / mib
+    printf "  %-22s %9.2f     (limit 3)\n", "ratio text / lines", ratio
+    printf "\n  %s\n", ratio <= 3 ? "within limits" : "OVER LIMIT"
+    exit ratio <= 3 ? 0 : 1
+}'
