@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-bool BlockBudgetLeft(EntityContext &ctx)
+namespace {
+// False when the budget of entities drawn through references is spent (a note says so once).
+bool budgetLeft(EntityContext &ctx)
 {
     if (ctx.expansion.drawn < BlockExpansion::Budget)
         return true;
@@ -13,14 +15,15 @@ bool BlockBudgetLeft(EntityContext &ctx)
                  .arg(BlockExpansion::Budget));
     return false;
 }
+} // namespace
 
-void DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &placement)
+bool DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &placement)
 {
     const std::string_view key(name.constData(), std::size_t(name.size()));
     const BlockDefinition *block = ctx.state.Blocks.find(key);
     if (!block) {
         ctx.note(QStringLiteral("block \"%1\" is referenced but not defined; left out").arg(QString::fromUtf8(name)));
-        return;
+        return false;
     }
     BlockExpansion &expansion = ctx.expansion;
     const QByteArray upper = name.toUpper();
@@ -28,10 +31,10 @@ void DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &pla
         int(expansion.open.size()) >= BlockExpansion::MaxDepth) {
         ctx.note(QStringLiteral("block \"%1\" contains itself or nests too deep; drawn once")
                      .arg(QString::fromUtf8(name)));
-        return;
+        return false;
     }
-    if (!BlockBudgetLeft(ctx))
-        return;
+    if (!budgetLeft(ctx))
+        return false;
     ++expansion.drawn; // an empty block costs a little too, so that vast arrays of it end
     if (expansion.progress && expansion.progress->cancelRequested.load(std::memory_order_relaxed))
         throw ConversionError(ConversionError::Kind::Cancelled, QStringLiteral("the conversion was cancelled"));
@@ -57,4 +60,5 @@ void DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &pla
         throw;
     }
     restore();
+    return true;
 }

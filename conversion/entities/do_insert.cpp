@@ -81,21 +81,19 @@ void DoInsert(EntityContext &ctx)
         // The copies are the first one moved along the rows and columns, so their extent is that of the
         // four corner copies: measuring needs no more.
         const bool cornersOnly = !ctx.drawing();
-        for (qint64 r = 0; r < rows; ++r) {
+        // A copy that draws nothing (a missing or recursive block, the budget spent) says so for all.
+        bool drawn = true;
+        for (qint64 r = 0; r < rows && drawn; ++r) {
             if (cornersOnly && r > 0 && r < rows - 1)
                 r = rows - 1;
-            for (qint64 c = 0; c < columns; ++c) {
+            for (qint64 c = 0; c < columns && drawn; ++c) {
                 if (cornersOnly && c > 0 && c < columns - 1)
                     c = columns - 1;
-                if (!BlockBudgetLeft(ctx))
-                    break;
                 const QTransform placement = QTransform::fromScale(sx, sy) *
                                              QTransform::fromTranslate(double(c) * columnSpacing, double(r) * rowSpacing) *
                                              turn * QTransform::fromTranslate(x, y) * plane;
-                DrawBlock(ctx, name, placement);
+                drawn = DrawBlock(ctx, name, placement);
             }
-            if (!BlockBudgetLeft(ctx))
-                break;
         }
     }
     if (attributes)

@@ -12,11 +12,16 @@
 
 struct ConversionProgress;
 
+// The fuzzer's instrumented build sets a lower budget, so that a dense array ends within its time limit.
+#ifndef VANTOREL_BLOCK_BUDGET
+#define VANTOREL_BLOCK_BUDGET 20'000'000
+#endif
+
 // What the expansion of block references shares through one pass.
 struct BlockExpansion
 {
     /// The most entities that references may draw in one pass, so that vast arrays stay bounded in time.
-    static constexpr qint64 Budget = 20'000'000;
+    static constexpr qint64 Budget = VANTOREL_BLOCK_BUDGET;
     /// How deep references may nest.
     static constexpr int MaxDepth = 16;
 

@@ -237,6 +237,12 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         {"mtextCodesCutOff", EntitiesDxf(mtext("40\n1\n1\n{\\fArial|b1;\\H2.5\n") + mtext("40\n1\n1\n\\S1/\n") +
                                          mtext("40\n1\n1\nend\\\n") + mtext("40\n1\n1\n{{{{\\P\\P\n") +
                                          mtext("40\n1\n1\n\\U+\\M+1%%\n") + mtext("40\n1\n3\n\\H\n1\n3;x\n"))},
+        // Vast, dense arrays of a block that draws nothing anywhere: missing, or containing itself.
+        {"missingBlockVastArray", EntitiesDxf("0\nINSERT\n2\nNOWHERE\n70\n10000\n71\n10000\n44\n0.001\n45\n0.001\n"
+                                              "0\nLINE\n11\n1\n21\n1\n")},
+        {"recursiveBlockVastArray", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nS\n0\nLINE\n11\n1\n21\n1\n0\nINSERT\n2\nS\n"
+                                    "70\n10000\n71\n10000\n44\n0.001\n45\n0.001\n0\nENDBLK\n0\nENDSEC\n" +
+                                        EntitiesDxf("0\nINSERT\n2\nS\n")},
     };
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
