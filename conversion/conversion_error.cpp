@@ -14,6 +14,14 @@ void ConversionError::setPlace(const QString &file, qint64 line)
     m_what = message().toStdString();
 }
 
+void ConversionError::moveDown(qint64 lines)
+{
+    if (m_line > 0) {
+        m_line += lines;
+        m_what = message().toStdString();
+    }
+}
+
 QString ConversionError::message() const
 {
     if (m_file.isEmpty())

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <atomic>
 
 // How far a running conversion is, and a request to stop it, shared with
@@ -16,6 +17,7 @@ struct ConversionProgress
     double fraction() const
     {
         const qint64 total = bytesTotal.load(std::memory_order_relaxed);
-        return total > 0 ? double(bytesRead.load(std::memory_order_relaxed)) / double(total) : 0.0;
+        // Two readers sharing a pass each read a block beyond their part: the count may pass the total.
+        return total > 0 ? std::min(1.0, double(bytesRead.load(std::memory_order_relaxed)) / double(total)) : 0.0;
     }
 };

@@ -5,6 +5,7 @@
 #include "dxf_reader.h"
 #include "entity_context.h"
 #include "entity_handlers.h"
+#include "entity_halves.h"
 #include "entity_stream.h"
 #include "font_library.h"
 #include "numbers.h"
@@ -362,7 +363,7 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
                 const DxfPair name = reader.nextPair();
                 if (name.code == 2 && name.is("ENTITIES")) {
                     SkipRecord(reader);
-                    ReadEntities(ctx);
+                    ReadEntitySection(ctx, progress);
                     return;
                 }
                 if (name.code == 2 && name.is("HEADER") && measuring) {

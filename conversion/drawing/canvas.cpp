@@ -8,6 +8,12 @@
 
 Canvas::~Canvas() = default;
 
+void Canvas::plotPoints(const QPointF *points, qsizetype count)
+{
+    for (qsizetype i = 0; i < count; ++i)
+        plotPoint(float(points[i].x()), float(points[i].y()));
+}
+
 int TwipsToPixels(double twips)
 {
     const double px = RoundHalfEven(twips / TwipsPerPixel);

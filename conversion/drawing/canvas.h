@@ -51,6 +51,8 @@ public:
 
     /// A dot centred on (x, y): one pixel at draw width 1, else a round dot of draw-width diameter.
     virtual void plotPoint(float x, float y) = 0;
+    /// plotPoint() for each of `count` points (twips, each exactly a float), in order.
+    virtual void plotPoints(const QPointF *points, qsizetype count);
     /// A straight segment from (x1, y1) to (x2, y2).
     virtual void drawLine(float x1, float y1, float x2, float y2) = 0;
     /// The outline of the circle with centre (x, y) and radius r.
@@ -66,6 +68,7 @@ public:
 
     /// A picture of the whole surface, width() / 15 by height() / 15 pixels.
     virtual QImage image() const = 0;
+
 };
 
 /// Pixels for a length in twips, as the raster canvas rounds it (halves to even, at least 1).

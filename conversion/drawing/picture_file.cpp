@@ -6,6 +6,11 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
 namespace {
 ConversionError writeFailed(const QString &name, const QString &reason)
 {
@@ -14,9 +19,73 @@ ConversionError writeFailed(const QString &name, const QString &reason)
     return error;
 }
 
+void putLe(char *at, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = char((value >> (8 * i)) & 0xFF);
+}
+
+// An opaque 32-bit picture as the 24-bit BMP that Qt's writer makes of it, byte for byte, rows converted
+// in blocks: Qt's writer converts pixel by pixel through its generic path, which took longer than the
+// whole drawing pass of a large picture. False when the device refused the bytes.
+bool writeBmp24(const QImage &image, QIODevice &device)
+{
+    const qsizetype width = image.width(), height = image.height();
+    const qsizetype rowBytes = (width * 3 + 3) / 4 * 4;
+    const quint64 pixelBytes = quint64(rowBytes) * quint64(height);
+    if (pixelBytes + 54 > 0xFFFFFFFFu)
+        return false;
+    char header[54] = {'B', 'M'};
+    putLe(header + 2, quint32(pixelBytes + 54));
+    putLe(header + 10, 54);
+    putLe(header + 14, 40);
+    putLe(header + 18, quint32(width));
+    putLe(header + 22, quint32(height));
+    header[26] = 1;  // planes
+    header[28] = 24; // bits per pixel
+    putLe(header + 34, quint32(pixelBytes));
+    putLe(header + 38, quint32(image.dotsPerMeterX()));
+    putLe(header + 42, quint32(image.dotsPerMeterY()));
+    if (device.write(header, sizeof header) != qint64(sizeof header))
+        return false;
+    // About a mebibyte of rows at a time, bottom row first.
+    const qsizetype rowsPerBlock = std::max<qsizetype>(1, (qsizetype(1) << 20) / rowBytes);
+    std::vector<char> block(std::size_t(rowBytes * std::min(rowsPerBlock, height)), 0);
+    for (qsizetype y = height - 1; y >= 0;) {
+        char *out = block.data();
+        qsizetype rows = 0;
+        for (; rows < rowsPerBlock && y >= 0; ++rows, --y, out += rowBytes) {
+            const QRgb *in = reinterpret_cast<const QRgb *>(image.constScanLine(int(y)));
+            char *p = out;
+            qsizetype x = 0;
+            if constexpr (std::endian::native == std::endian::little) {
+                // A pixel's four bytes in memory are blue, green, red and an unused one, which the next
+                // pixel's bytes overwrite; the row's last pixel goes byte by byte.
+                for (; x + 1 < width; ++x, p += 3)
+                    std::memcpy(p, in + x, 4);
+            }
+            for (; x < width; ++x, p += 3) {
+                const QRgb c = in[x];
+                p[0] = char(qBlue(c));
+                p[1] = char(qGreen(c));
+                p[2] = char(qRed(c));
+            }
+        }
+        const qint64 bytes = qint64(rows * rowBytes);
+        if (device.write(block.data(), bytes) != bytes)
+            return false;
+    }
+    return true;
+}
+
 // Encodes `image` onto `device`; returns why that failed, or an empty text.
 QString encode(const QImage &image, QFileDevice &device, const QByteArray &format)
 {
+    if (format.compare("bmp", Qt::CaseInsensitive) == 0 && image.format() == QImage::Format_RGB32) {
+        if (writeBmp24(image, device) && device.flush())
+            return QString();
+        return device.error() != QFileDevice::NoError ? device.errorString() : QStringLiteral("the picture is too large for a BMP file");
+    }
     QImageWriter writer(&device, format);
     // Qt writes an opaque 32-bit image as a 24-bit BMP, row by row, with no copy of the picture.
     if (writer.write(image) && device.flush())

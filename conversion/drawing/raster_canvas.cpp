@@ -7,6 +7,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,6 +15,10 @@
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
+
+constexpr std::size_t Batch = 1 << 18; // 4 MiB of runs; two batches and a sorted copy stay near 12 MiB
+// Fewer runs than this cost less to draw in order on the converting thread than to sort or hand over.
+constexpr std::size_t ShortQueue = 1 << 12;
 
 // Multiplying a single-precision twip count by the double nearest 1/15 floors to the same
 // pixel as dividing by 15 would: the product's error is far below a float's step.
@@ -79,6 +84,12 @@ QImage allocateSurface(QSize size)
 #endif
     return QImage(static_cast<uchar *>(data), size.width(), size.height(), stride, QImage::Format_RGB32, std::free, data);
 }
+// A pixel that the converting thread and the worker may both set, always to the same colour.
+void SetPixel(uchar *line, int x, QRgb colour)
+{
+    std::atomic_ref<QRgb>(reinterpret_cast<QRgb *>(line)[x]).store(colour, std::memory_order_relaxed);
+}
+
 } // namespace
 
 QColor ToQColor(Rgb color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
@@ -89,6 +100,7 @@ RasterCanvas::~RasterCanvas()
 {
     if (m_worker.valid())
         m_worker.wait();
+
     endPainting();
 }
 
@@ -218,6 +230,27 @@ void RasterCanvas::plotPoint(float x, float y)
     if (!(std::abs(px) <= 1e9 && std::abs(py) <= 1e9))
         return; // far beyond any surface, or no number
     fillDot(x / TwipsPerPixel, y / TwipsPerPixel);
+}
+
+void RasterCanvas::plotPoints(const QPointF *points, qsizetype count)
+{
+    if (m_drawWidth != 1) {
+        Canvas::plotPoints(points, count);
+        return;
+    }
+    if (!m_surfaceReady)
+        surface();
+    if (m_queued.capacity() < Batch)
+        m_queued.reserve(Batch);
+    const int w = m_pixels.width(), h = m_pixels.height();
+    for (qsizetype i = 0; i < count; ++i) {
+        const double px = pixelCentre(float(points[i].x())), py = pixelCentre(float(points[i].y()));
+        if (px > 0 && py > 0 && px < w && py < h) {
+            m_queued.push_back({int(px), int(py), int(px), int(py)}); // within the room reserved
+            if (m_queued.size() == Batch)
+                handOverQueued();
+        }
+    }
 }
 
 void RasterCanvas::fillDot(double px, double py)
@@ -421,7 +454,7 @@ void drawRunsInOrder(const std::vector<RasterCanvas::Run> &runs, uchar *bits, in
     using Run = RasterCanvas::Run;
     auto set = [=](int x, int y) {
         if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
-            reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
+            SetPixel(bits + y * stride, x, colour);
     };
     for (const Run &r : runs) {
         // Step along the longer axis; the other coordinate runs in 32.32 fixed point,
@@ -467,9 +500,6 @@ void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, q
     drawRunsInOrder(sorted, bits, w, h, stride, colour);
 }
 
-constexpr std::size_t Batch = 1 << 19; // 8 MiB of runs; two batches and a sorted copy stay near 24 MiB
-// Fewer runs than this cost less to draw in order on the converting thread than to sort or hand over.
-constexpr std::size_t ShortQueue = 1 << 12;
 } // namespace
 
 void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)

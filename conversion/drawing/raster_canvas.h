@@ -32,6 +32,7 @@ public:
     void setWidth(float twips) override;
     void setHeight(float twips) override;
     void plotPoint(float x, float y) override;
+    void plotPoints(const QPointF *points, qsizetype count) override;
     void drawLine(float x1, float y1, float x2, float y2) override;
     void drawCircle(float x, float y, float r) override;
     void drawArc(float x, float y, float r, float start, float end) override;

@@ -47,7 +47,10 @@ bool EntityContext::common(const DxfPair &pair)
 {
     switch (pair.code) {
     case 8:
-        properties.layer = QByteArray(pair.value.data(), qsizetype(pair.value.size()));
+        // Entities come on a few layers: the name seen last is shared, not copied again.
+        if (std::string_view(m_layerSeen.constData(), std::size_t(m_layerSeen.size())) != pair.value)
+            m_layerSeen = QByteArray(pair.value.data(), qsizetype(pair.value.size()));
+        properties.layer = m_layerSeen;
         updateColor(); // by layer, the colour follows
         break;
     case 60:

@@ -33,7 +33,7 @@ struct BlockExpansion
 // The codes every entity may carry, whatever its kind.
 struct EntityProperties
 {
-    QByteArray layer = "0"; // code 8
+    QByteArray layer = QByteArrayLiteral("0"); // code 8
     bool invisible = false;  // code 60 = 1
     bool paperSpace = false; // code 67 = 1
     int color = 256;         // code 62: a colour number, 256 by layer, 0 by block; negative when its layer is off
@@ -93,4 +93,7 @@ public:
     }
     /// Records a note for a verbose report, once, in the measuring pass.
     void note(const QString &text);
+
+private:
+    QByteArray m_layerSeen; // the last layer name read
 };

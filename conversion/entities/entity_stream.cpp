@@ -9,14 +9,21 @@ void SkipRecord(DxfReader &reader)
         reader.nextLine();
 }
 
-void ReadEntities(EntityContext &ctx)
+void ReadEntities(EntityContext &ctx) { ReadEntitiesUpTo(ctx, -1); }
+
+bool ReadEntitiesUpTo(EntityContext &ctx, qint64 stopAt)
 {
     for (;;) {
+        if (stopAt >= 0 && ctx.reader.offset() >= stopAt) {
+            if (ctx.reader.offset() == stopAt)
+                return true;
+            stopAt = -1; // passed inside an entity: there is no stop here
+        }
         const std::string_view type = ctx.reader.nextLine();
         if (type == "ENDSEC" || type == "ENDBLK" || type == "EOF")
-            return;
+            return false;
         if (!ctx.expansion.open.empty() && ++ctx.expansion.drawn > BlockExpansion::Budget)
-            return; // inside a reference, and the budget is spent
+            return false; // inside a reference, and the budget is spent
         ctx.begin();
         if (EntityHandler handler = FindHandler(type)) {
             const qint64 line = ctx.reader.line();

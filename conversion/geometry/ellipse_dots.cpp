@@ -63,8 +63,23 @@ private:
         const double u = x - m_e.cx, v = y - m_e.cy;
         const double px = (u * m_cos + v * m_sin) + m_e.cx;
         const double py = (v * m_cos - u * m_sin) + m_e.cy;
-        m_canvas.plotPoint(float(px * 15), float((m_top - py) * 15));
+        m_dots[m_count++] = QPointF(float(px * 15), float((m_top - py) * 15));
+        if (m_count == Dots)
+            flush();
     }
+
+public:
+    // Hands the dots gathered so far to the canvas: one call for many, as an ellipse has thousands.
+    void flush()
+    {
+        m_canvas.plotPoints(m_dots, m_count);
+        m_count = 0;
+    }
+
+private:
+    static constexpr int Dots = 512;
+    QPointF m_dots[Dots];
+    int m_count = 0;
 
     // Whether the parameter whose cosine and sine are (c, t) lies on the way counter-clockwise
     // from the start parameter to the end one, told by the sides of the two end directions:
@@ -165,4 +180,5 @@ void PlotEllipseDots(Canvas &canvas, double top, const Ellipse &e, double theta,
         table.add(2 * (stepsAlongY + i), {x, (e.a * e.cy + std::sqrt(d)) / e.a, cosT, partner(cosT)},
                   {x, (e.a * e.cy - std::sqrt(d)) / e.a, cosT, -partner(cosT)});
     });
+    table.flush();
 }

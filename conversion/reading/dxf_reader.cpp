@@ -7,6 +7,10 @@
 #include <charconv>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 // The fuzzing build reads in small blocks, to reach the block boundaries often.
 #ifndef VANTOREL_READER_BLOCK
@@ -122,7 +126,8 @@ void DxfReader::refill()
         if (m_progress)
             m_progress->bytesRead.fetch_add(n, std::memory_order_relaxed);
     }
-    if (m_progress && m_progress->cancelRequested.load(std::memory_order_relaxed))
+    if ((m_progress && m_progress->cancelRequested.load(std::memory_order_relaxed)) ||
+        (m_stop && m_stop->load(std::memory_order_relaxed)))
         fail(ConversionError::Kind::Cancelled, QStringLiteral("the conversion was cancelled"));
 }
 
@@ -130,26 +135,55 @@ std::string_view DxfReader::next() { return take(true); }
 
 std::string_view DxfReader::nextLine() { return take(false); }
 
+namespace {
+// The first of `buf[i, end)` that `stops` holds, or `end`; sixteen bytes at a time where SSE2 is there.
+std::size_t findStop(const char *buf, std::size_t i, std::size_t end, const StopTable &stops, char extra)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
+    const __m128i other = _mm_set1_epi8(extra ? extra : '\n');
+    for (; i + 16 <= end; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(buf + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, nul), _mm_cmpeq_epi8(v, other)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return i + std::size_t(__builtin_ctz(unsigned(mask)));
+    }
+#else
+    (void)extra;
+#endif
+    while (i < end && !stops[static_cast<unsigned char>(buf[i])])
+        ++i;
+    return i;
+}
+} // namespace
+
 std::string_view DxfReader::take(bool cut)
 {
-    const char *buf = m_data;
     if (!m_eof && m_end - m_pos < Lookahead)
         refill();
+    const char *buf = m_data;
     m_lastStart = m_pos;
     m_lastStartLine = m_line;
-    for (;;) {
-        if (!m_eof && m_end - m_pos < Lookahead) {
-            refill();
-            buf = m_data;
-            m_lastStart = 0; // the blanks taken so far are gone; taking again starts after them
-        }
-        if (m_pos == m_end) {
-            // Reported at the last line that held a value.
-            fail(ConversionError::Kind::EndOfFile, QStringLiteral("unexpected end of file"));
-        }
-        if (!isBlank(buf[m_pos]))
-            break;
+    // Blanks before the value; past the lookahead, a long run of them may need more of the file.
+    const std::size_t ample = m_eof ? m_end : m_end - Lookahead;
+    while (m_pos < ample && isBlank(buf[m_pos]))
         ++m_pos;
+    if (m_pos >= ample) {
+        for (;;) {
+            if (!m_eof && m_end - m_pos < Lookahead) {
+                refill();
+                buf = m_data;
+                m_lastStart = 0; // the blanks taken so far are gone; taking again starts after them
+            }
+            if (m_pos == m_end) {
+                // Reported at the last line that held a value.
+                fail(ConversionError::Kind::EndOfFile, QStringLiteral("unexpected end of file"));
+            }
+            if (!isBlank(buf[m_pos]))
+                break;
+            ++m_pos;
+        }
     }
     m_valueLine = m_line;
 
@@ -157,11 +191,10 @@ std::string_view DxfReader::take(bool cut)
     const bool quoted = cut && buf[m_pos] == '"';
     if (quoted)
         ++begin;
-    std::size_t i = begin;
     // The end of the value's text: a closing quote, or a comma or a line end.
-    const StopTable &stops = quoted ? QuotedStops : cut ? ValueStops : LineStops;
-    while (i < m_end && !stops[static_cast<unsigned char>(buf[i])])
-        ++i;
+    std::size_t i = quoted ? findStop(buf, begin, m_end, QuotedStops, '"')
+                    : cut  ? findStop(buf, begin, m_end, ValueStops, ',')
+                           : findStop(buf, begin, m_end, LineStops, 0);
     stop = i;
     if (quoted && i < m_end && buf[i] == '"')
         while (i < m_end && buf[i] != ',' && buf[i] != '\n' && buf[i] != '\r' && buf[i] != '\0')
@@ -221,6 +254,17 @@ qint32 DxfReader::ReadInteger()
 int DxfReader::ReadGroupCode()
 {
     const std::string_view text = nextLine();
+    // Nearly every code is one to four digits.
+    if (!text.empty() && text.size() <= 4) {
+        int code = 0;
+        bool digits = true;
+        for (const char c : text) {
+            digits = digits && c >= '0' && c <= '9';
+            code = code * 10 + (c - '0');
+        }
+        if (digits)
+            return code;
+    }
     int code = 0;
     const char *end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, code);

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -98,6 +99,10 @@ public:
 
     const QString &path() const { return m_path; }
 
+    /// Makes the reader fail with ConversionError(Cancelled) at its next block once `*stop` is true
+    /// (not owned; it must outlive the reader), beside the progress's own cancel.
+    void setStopFlag(const std::atomic<bool> *stop) { m_stop = stop; }
+
 private:
     std::string_view take(bool cutAtCommas);
     void start();
@@ -108,6 +113,7 @@ private:
     QFile m_file;
     QIODevice *m_device = nullptr; // m_file, or the device given
     ConversionProgress *m_progress = nullptr;
+    const std::atomic<bool> *m_stop = nullptr;
     std::unique_ptr<char[]> m_buffer;
     const char *m_data = nullptr; // what is cut: m_buffer, or the text given
     qint64 m_bufferStart = 0; // the file offset of the buffer's first byte

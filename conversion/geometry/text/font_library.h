@@ -52,6 +52,9 @@ public:
     /// The font that a run's format names (`family` or `file`). Never fails.
     TextFont &font(const TextFormat &format);
 
+    /// Where this library looks for fonts.
+    const FontPaths &paths() const { return m_paths; }
+
 private:
     TextFont &resolve(const QString &name, bool family, bool bold, bool italic);
     TextFont &lookUp(const QString &name, bool family, bool bold, bool italic);
