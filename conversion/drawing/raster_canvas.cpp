@@ -7,7 +7,6 @@
 #include <QPen>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -84,12 +83,6 @@ QImage allocateSurface(QSize size)
 #endif
     return QImage(static_cast<uchar *>(data), size.width(), size.height(), stride, QImage::Format_RGB32, std::free, data);
 }
-// A pixel that the converting thread and the worker may both set, always to the same colour.
-void SetPixel(uchar *line, int x, QRgb colour)
-{
-    std::atomic_ref<QRgb>(reinterpret_cast<QRgb *>(line)[x]).store(colour, std::memory_order_relaxed);
-}
-
 } // namespace
 
 QColor ToQColor(Rgb color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
@@ -452,16 +445,24 @@ void drawRunsInOrder(const std::vector<RasterCanvas::Run> &runs, uchar *bits, in
                      QRgb colour)
 {
     using Run = RasterCanvas::Run;
-    auto set = [=](int x, int y) {
-        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h))
-            SetPixel(bits + y * stride, x, colour);
-    };
+    auto inside = [=](int x, int y) { return unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h); };
     for (const Run &r : runs) {
         // Step along the longer axis; the other coordinate runs in 32.32 fixed point,
         // so that no step has to decide anything.
         const int dx = r.x1 - r.x0, dy = r.y1 - r.y0;
         const int n = std::max(std::abs(dx), std::abs(dy));
         const qint64 Half = qint64(1) << 31;
+        // The pixels lie between the two ends: with both on the surface, none needs its own test.
+        const bool checked = !inside(r.x0, r.y0) || !inside(r.x1, r.y1);
+        if (dy == 0 && !checked) { // a row of a fill, or a flat line
+            QRgb *row = reinterpret_cast<QRgb *>(bits + r.y0 * stride);
+            std::fill(row + std::min(r.x0, r.x1), row + std::max(r.x0, r.x1) + 1, colour);
+            continue;
+        }
+        auto set = [=](int x, int y) {
+            if (!checked || inside(x, y))
+                reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
+        };
         if (std::abs(dx) >= std::abs(dy)) {
             const int sx = dx < 0 ? -1 : 1;
             const qint64 inc = n ? (qint64(dy) << 32) / n : 0;
