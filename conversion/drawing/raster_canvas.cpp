@@ -18,6 +18,11 @@ constexpr double Pi = 3.14159265358979323846;
 constexpr std::size_t Batch = 1 << 18; // 4 MiB of runs; two batches and a sorted copy stay near 12 MiB
 // Fewer runs than this cost less to draw in order on the converting thread than to sort or hand over.
 constexpr std::size_t ShortQueue = 1 << 12;
+// Outlines to fill (text glyphs, polyline bands, hatches) wait in batches of this many, and a few of them
+// are filled on the converting thread.
+constexpr std::size_t FillBatch = 1 << 12;
+constexpr std::size_t ShortFills = 16;
+constexpr double SmallFill = 64; // pixels high
 
 // Multiplying a single-precision twip count by the double nearest 1/15 floors to the same
 // pixel as dividing by 15 would: the product's error is far below a float's step.
@@ -83,6 +88,27 @@ QImage allocateSurface(QSize size)
 #endif
     return QImage(static_cast<uchar *>(data), size.width(), size.height(), stride, QImage::Format_RGB32, std::free, data);
 }
+// Fills a new surface. The first touch of each page makes the kernel clear it, which for a large
+// surface takes longer than the fill: the lower half is filled by another thread meanwhile.
+void fillSurface(QImage &surface, QRgb colour)
+{
+    const int h = surface.height();
+    const qsizetype stride = surface.bytesPerLine();
+    uchar *const bits = surface.bits();
+    auto fillRows = [bits, stride, w = surface.width(), colour](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(bits + y * stride);
+            std::fill(row, row + w, colour);
+        }
+    };
+    if (qsizetype(h) * stride < (qsizetype(16) << 20)) {
+        fillRows(0, h);
+        return;
+    }
+    auto lower = std::async(std::launch::async, fillRows, h / 2, h);
+    fillRows(0, h / 2);
+    lower.get();
+}
 } // namespace
 
 QColor ToQColor(Rgb color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
@@ -125,7 +151,7 @@ QImage &RasterCanvas::surface() const
         m_bits = nullptr;
         endPainting();
         QImage grown = allocateSurface(size);
-        grown.fill(ToQColor(m_back));
+        fillSurface(grown, ToQColor(m_back).rgb());
         if (!m_image.isNull()) {
             const int w = std::min(size.width(), m_image.width());
             const int h = std::min(size.height(), m_image.height());
@@ -161,6 +187,7 @@ void RasterCanvas::clear()
     endPainting();
     waitForWorker();
     m_queued.clear(); // the fill would cover them
+    m_fills.clear();
     m_bits = nullptr;
     surface().fill(ToQColor(m_back));
 }
@@ -337,6 +364,16 @@ void RasterCanvas::fillPath(const QPainterPath &path)
 {
     // Filled as rows of pixels through the run queue: far cheaper than the painter for the many small
     // outlines of text, and the same pixels, those whose centres lie inside.
+    if (!m_surfaceReady)
+        surface();
+    // Small outlines (glyphs, mostly) come in thousands: the worker finds their rows. A large one costs
+    // more than the rows it makes cost to draw, so this thread finds its rows and queues them.
+    if (path.controlPointRect().height() * PixelsPerTwip <= SmallFill) {
+        m_fills.push_back(path);
+        if (m_fills.size() == FillBatch)
+            handOverQueued();
+        return;
+    }
     m_spans.clear();
     m_filler.fill(path, QTransform::fromScale(PixelsPerTwip, PixelsPerTwip), m_pixels.width(), m_pixels.height(),
                   m_spans);
@@ -501,6 +538,24 @@ void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, q
     drawRunsInOrder(sorted, bits, w, h, stride, colour);
 }
 
+// Fills the paths (twips) on the image's pixels: each one's rows, those whose pixel centres lie inside.
+void drawFills(std::vector<QPainterPath> &paths, SpanFiller &filler, std::vector<PixelSpan> &spans, uchar *bits,
+               int w, int h, qsizetype stride, QRgb colour)
+{
+    const QTransform toPixels = QTransform::fromScale(PixelsPerTwip, PixelsPerTwip);
+    for (const QPainterPath &path : paths) {
+        spans.clear();
+        filler.fill(path, toPixels, w, h, spans);
+        for (const PixelSpan &span : spans) {
+            const int x0 = std::max(span.x0, 0), x1 = std::min(span.x1, w - 1);
+            if (span.y >= 0 && span.y < h && x0 <= x1) {
+                QRgb *row = reinterpret_cast<QRgb *>(bits + span.y * stride);
+                std::fill(row + x0, row + x1 + 1, colour);
+            }
+        }
+    }
+    paths.clear();
+}
 } // namespace
 
 void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
@@ -523,29 +578,41 @@ void RasterCanvas::waitForWorker() const
 void RasterCanvas::handOverQueued() const
 {
     waitForWorker();
-    if (m_queued.empty() || m_image.isNull()) {
+    if ((m_queued.empty() && m_fills.empty()) || m_image.isNull()) {
         m_queued.clear();
+        m_fills.clear();
         return;
     }
     uchar *const bits = m_image.bits(); // detaches here, on this thread
     m_bits = nullptr;
     std::swap(m_queued, m_handedOver);
     m_queued.clear();
-    m_worker = std::async(std::launch::async, drawRuns, std::ref(m_handedOver), bits, m_image.width(),
-                          m_image.height(), m_image.bytesPerLine(), m_foreRgb);
+    std::swap(m_fills, m_fillsHandedOver);
+    m_fills.clear();
+    const int w = m_image.width(), h = m_image.height();
+    const qsizetype stride = m_image.bytesPerLine();
+    const QRgb colour = m_foreRgb;
+    m_worker = std::async(std::launch::async, [this, bits, w, h, stride, colour] {
+        drawRuns(m_handedOver, bits, w, h, stride, colour);
+        drawFills(m_fillsHandedOver, m_queuedFiller, m_queuedSpans, bits, w, h, stride, colour);
+    });
 }
 
 void RasterCanvas::drawQueued() const
 {
     // A drawing in many colours finishes a short queue at each change of colour.
-    if (m_queued.size() < ShortQueue) {
+    if (m_queued.size() < ShortQueue && m_fills.size() < ShortFills) {
         waitForWorker();
-        if (!m_queued.empty() && !m_image.isNull()) {
+        if ((!m_queued.empty() || !m_fills.empty()) && !m_image.isNull()) {
             uchar *const bits = m_image.bits(); // detaches here
             m_bits = nullptr;
-            drawRunsInOrder(m_queued, bits, m_image.width(), m_image.height(), m_image.bytesPerLine(), m_foreRgb);
+            const int w = m_image.width(), h = m_image.height();
+            const qsizetype stride = m_image.bytesPerLine();
+            drawRunsInOrder(m_queued, bits, w, h, stride, m_foreRgb);
+            drawFills(m_fills, m_queuedFiller, m_queuedSpans, bits, w, h, stride, m_foreRgb);
         }
         m_queued.clear();
+        m_fills.clear();
         return;
     }
     handOverQueued();

@@ -75,6 +75,9 @@ private:
     // Everything else that touches the image first waits for the worker.
     mutable std::vector<Run> m_queued;
     mutable std::vector<Run> m_handedOver; // the worker's batch
+    // Outlines to fill, in twips, waiting like the runs, and the worker's batch of them.
+    mutable std::vector<QPainterPath> m_fills;
+    mutable std::vector<QPainterPath> m_fillsHandedOver;
     mutable std::future<void> m_worker;
 
     float m_width = ViewportWidth;
@@ -93,8 +96,11 @@ private:
     mutable std::unique_ptr<QPainter> m_painter;
     QPolygonF m_outline; // reused buffers: the points of an outline, its visible run, and the rows of a fill
     QPolygonF m_run;
-    std::vector<PixelSpan> m_spans;
+    std::vector<PixelSpan> m_spans; // this thread's, for large outlines
     SpanFiller m_filler;
+    // For the queued outlines: the worker's, or this thread's while no worker runs.
+    mutable std::vector<PixelSpan> m_queuedSpans;
+    mutable SpanFiller m_queuedFiller;
 };
 
 /// The QColor of a 0x00BBGGRR colour.
