@@ -52,6 +52,8 @@ void DoMLine(EntityContext &ctx);
 void DoText(EntityContext &ctx);
 /// ATTRIB: an attribute's value, drawn as TEXT is, unless its flags hide it.
 void DoAttribute(EntityContext &ctx);
+/// ATTDEF: its tag, drawn as TEXT is, where it stands outside a block; nothing inside one.
+void DoAttributeDefinition(EntityContext &ctx);
 /// MTEXT: paragraphs with inline formatting, wrapped to the reference width and placed by the attachment.
 void DoMText(EntityContext &ctx);
 

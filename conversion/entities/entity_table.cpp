@@ -5,7 +5,7 @@
 
 namespace {
 // A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 24> Handlers{{
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 25> Handlers{{
     {"LINE", DoLine},
     {"LWPOLYLINE", DoPolyline},
     {"CIRCLE", DoCircle},
@@ -29,6 +29,7 @@ constexpr std::array<std::pair<std::string_view, EntityHandler>, 24> Handlers{{
     {"HATCH", DoHatch},
     {"TEXT", DoText},
     {"ATTRIB", DoAttribute},
+    {"ATTDEF", DoAttributeDefinition},
     {"MTEXT", DoMText},
 }};
 } // namespace

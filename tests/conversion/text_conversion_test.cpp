@@ -95,6 +95,15 @@ TEST(TextConversion, ExtentsFollowStringsStylesAndAlignments)
         {"MTEXT in a style", drawing("0\nMTEXT\n8\n0\n7\nWide\n10\n10\n20\n20\n" + HI, styles),
          {10.8, 17.9, 15.2, 20}},
         {"MTEXT bottom right", drawing("0\nMTEXT\n8\n0\n10\n10\n20\n20\n" + HI + "71\n9\n"), {7.4, 20, 9.6, 22.1}},
+        {"definition outside a block shows its tag",
+         drawing("0\nATTDEF\n8\n0\n10\n10\n20\n20\n1\nvalue\n40\n2.1\n2\nHI\n3\nPrompt\n70\n0\n"),
+         {10.4, 20, 12.6, 22.1}},
+        {"definition flagged invisible shows its tag too",
+         drawing("0\nATTDEF\n8\n0\n10\n10\n20\n20\n1\nvalue\n40\n2.1\n2\nHI\n3\nPrompt\n70\n1\n"),
+         {10.4, 20, 12.6, 22.1}},
+        {"definition turned and aligned as TEXT",
+         drawing("0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n2.1\n2\nHI\n50\n90\n72\n2\n11\n10\n21\n20\n"),
+         {7.9, 17.4, 10, 19.6}},
         {"attribute after its reference; the definition in the block undrawn",
          drawing("0\nINSERT\n8\n0\n2\nB\n66\n1\n10\n0\n20\n0\n0\nATTRIB\n8\n0\n10\n10\n20\n20\n" + HI +
                      "2\nTAG\n70\n0\n0\nSEQEND\n8\n0\n",
@@ -132,7 +141,8 @@ TEST(TextConversion, HiddenTextIsNeitherMeasuredNorDrawn)
         drawing("0\nTEXT\n8\n0\n60\n1\n10\n10\n20\n20\n" + HI),
         drawing("0\nINSERT\n8\n0\n2\nB\n66\n1\n0\nATTRIB\n8\n0\n10\n10\n20\n20\n" + HI + "2\nT\n70\n1\n0\nSEQEND\n",
                 {}, block("B", "")),
-        drawing("0\nATTDEF\n8\n0\n10\n10\n20\n20\n" + HI + "2\nTAG\n3\nPrompt\n70\n0\n"),
+        drawing("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n", {},
+                block("B", "0\nATTDEF\n8\n0\n10\n10\n20\n20\n" + HI + "2\nTAG\n3\nPrompt\n70\n0\n")),
         drawing("0\nTEXT\n8\n0\n10\n10\n20\n20\n1\nHI\n40\n0\n"),
     };
     for (const QByteArray &dxf : cases) {
