@@ -39,8 +39,10 @@ void DoHatch(EntityContext &ctx);
 
 /// INSERT: the block it names, placed, scaled, turned and arrayed; then its ATTRIB entities up to SEQEND.
 void DoInsert(EntityContext &ctx);
-/// DIMENSION: drawn through the block it names.
+/// DIMENSION, ARC_DIMENSION and LARGE_RADIAL_DIMENSION: drawn through the block it names.
 void DoDimension(EntityContext &ctx);
+/// ACAD_TABLE: drawn through the block it names, moved to its insertion point.
+void DoTable(EntityContext &ctx);
 /// LEADER: its vertices, and an arrowhead at the first unless switched off.
 void DoLeader(EntityContext &ctx);
 /// MULTILEADER: its leader lines with their arrowheads.
