@@ -45,7 +45,7 @@ void DoDimension(EntityContext &ctx);
 void DoTable(EntityContext &ctx);
 /// LEADER: its vertices, and an arrowhead at the first unless switched off.
 void DoLeader(EntityContext &ctx);
-/// MULTILEADER: its leader lines with their arrowheads.
+/// MULTILEADER: its leader lines with their arrowheads, and its text content as MTEXT is drawn.
 void DoMultiLeader(EntityContext &ctx);
 /// MLINE: one line per element, offset from the vertices along their miters.
 void DoMLine(EntityContext &ctx);
