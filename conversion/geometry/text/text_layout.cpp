@@ -164,15 +164,18 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
     std::vector<TextLine> paragraphs;
     std::vector<LineSpan> lines;
     std::vector<std::size_t> lineParagraph; // which paragraph each line's items are in
+    std::vector<char> alignments;           // each paragraph's alignment: its last run's \pq
     double paragraphSize = height;
     auto finish = [&] {
         wrap(paragraphs.back().items(), width, paragraphSize, lines);
         lineParagraph.resize(lines.size(), paragraphs.size() - 1);
     };
     paragraphs.emplace_back(fonts, budget);
+    alignments.push_back(format.paragraph);
     for (const TextRun &run : ParseMTextCodes(text.text(), format)) {
         if (run.kind != TextRun::Kind::LineBreak) {
             paragraphs.back().add(run);
+            alignments.back() = run.format.paragraph;
             continue;
         }
         if (budget <= 0)
@@ -181,6 +184,7 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
         finish();
         paragraphSize = run.format.height;
         paragraphs.emplace_back(fonts, budget);
+        alignments.push_back(run.format.paragraph);
     }
     finish();
 
@@ -202,9 +206,18 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
     frame *= QTransform().rotateRadians(angle);
     frame *= QTransform::fromTranslate(text.insertion.x(), text.insertion.y());
 
+    // The lines stand in a box as wide as the reference width (without one, the widest line) that the
+    // attachment places; each paragraph is aligned in it as its \pq code says, else as the attachment is.
+    double box = width;
+    if (!(box > 0))
+        for (const LineSpan &line : lines)
+            box = std::max(box, line.width);
+    const double boxLeft = column == 1 ? -box / 2 : column == 2 ? -box : 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineSpan &line = lines[i];
-        const double shift = -line.start - (column == 1 ? line.width / 2 : column == 2 ? line.width : 0);
+        const char align = alignments[lineParagraph[i]];
+        const int place = align == 'c' ? 1 : align == 'r' ? 2 : align != 0 ? 0 : column;
+        const double shift = -line.start + boxLeft + (place == 1 ? (box - line.width) / 2 : place == 2 ? box - line.width : 0);
         DrawSpan(paragraphs[lineParagraph[i]].items(), line, QTransform::fromTranslate(shift, baselines[i] + lift) * frame,
                  out);
     }
