@@ -87,7 +87,7 @@ TEST(TextEntity, TakesTheCodesOfMText)
     EXPECT_EQ(mtext.text(), QStringLiteral(u"first ésecond last"));
     EXPECT_EQ(mtext.style, "Standard");
     EXPECT_EQ(mtext.direction, QPointF(0, 1));
-    EXPECT_EQ(mtext.rotationRadians, 1.5);
+    EXPECT_EQ(mtext.rotationDegrees, 1.5);
     EXPECT_EQ(mtext.lineSpacing, 1.2);
 }
 

@@ -197,7 +197,7 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
     const int column = (attachment - 1) % 3, row = (attachment - 1) / 3;
     const double lift = row == 0 ? 0 : row == 1 ? -baselines.back() / 2 : -baselines.back();
 
-    double angle = std::isfinite(text.rotationRadians) ? text.rotationRadians : 0;
+    double angle = std::isfinite(text.rotationDegrees) ? std::fmod(text.rotationDegrees, 360) * std::numbers::pi / 180 : 0;
     if (text.direction && (text.direction->x() != 0 || text.direction->y() != 0))
         angle = std::atan2(text.direction->y(), text.direction->x());
     QTransform frame;
