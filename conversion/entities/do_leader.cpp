@@ -146,8 +146,8 @@ void DoMultiLeader(EntityContext &ctx)
         return;
     text.referenceWidth = content.width * (content.scale > 0 ? content.scale : 1);
     const QByteArray style = ctx.state.TextStyleHandles.value(content.styleHandle);
-    ctx.map.text(LayoutMText(text, TextStyleNamed(ctx.state, std::string_view(style.constData(), std::size_t(style.size()))),
-                             TextFonts(ctx.state)));
+    const std::string_view styleName(style.constData(), std::size_t(style.size()));
+    ctx.map.text(LayoutMText(text, TextStyleNamed(ctx.state, styleName), TextFonts(ctx.state)));
 }
 
 void DoMLine(EntityContext &ctx)

@@ -197,7 +197,8 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
     const int column = (attachment - 1) % 3, row = (attachment - 1) / 3;
     const double lift = row == 0 ? 0 : row == 1 ? -baselines.back() / 2 : -baselines.back();
 
-    double angle = std::isfinite(text.rotationDegrees) ? std::fmod(text.rotationDegrees, 360) * std::numbers::pi / 180 : 0;
+    double angle =
+        std::isfinite(text.rotationDegrees) ? std::fmod(text.rotationDegrees, 360) * std::numbers::pi / 180 : 0;
     if (text.direction && (text.direction->x() != 0 || text.direction->y() != 0))
         angle = std::atan2(text.direction->y(), text.direction->x());
     QTransform frame;
@@ -217,7 +218,8 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
         const LineSpan &line = lines[i];
         const char align = alignments[lineParagraph[i]];
         const int place = align == 'c' ? 1 : align == 'r' ? 2 : align != 0 ? 0 : column;
-        const double shift = -line.start + boxLeft + (place == 1 ? (box - line.width) / 2 : place == 2 ? box - line.width : 0);
+        const double shift =
+            -line.start + boxLeft + (place == 1 ? (box - line.width) / 2 : place == 2 ? box - line.width : 0);
         DrawSpan(paragraphs[lineParagraph[i]].items(), line, QTransform::fromTranslate(shift, baselines[i] + lift) * frame,
                  out);
     }
