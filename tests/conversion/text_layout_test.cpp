@@ -175,7 +175,10 @@ TEST_F(TextLayout, MTextExtentsFollowAttachmentWrappingAndCodes)
         // A paragraph's own alignment places it in the reference width, which the attachment places.
         {"paragraph centred in the width", mplus({{41, "10"}}, "\\pxqc;HI"), {}, {(10 - W) / 2 + 4 * U, -2, (10 - W) / 2 + 26 * U, 0}},
         {"paragraph right in the width", mplus({{41, "10"}}, "{\\pxqr;HI}"), {}, {10 - W + 4 * U, -2, 10 - 4 * U, 0}},
-        {"justified paragraph starts left", mplus({{41, "10"}, {71, "3"}}, "\\pqj;HI"), {}, {-10 + 4 * U, -2, -10 + 26 * U, 0}},
+        {"justified paragraph ends left", mplus({{41, "10"}, {71, "3"}}, "\\pqj;HI"), {}, {-10 + 4 * U, -2, -10 + 26 * U, 0}},
+        {"justified lines but the last reach the width", mplus({{41, "8"}}, "\\pqj;HI HI HI"), {},
+         {4 * U, -2 - lead, 8 - 4 * U, 0}},
+        {"distributed lines all reach the width", mplus({{41, "10"}}, "\\pqd;HI HI"), {}, {4 * U, -2, 10 - 4 * U, 0}},
         {"the largest height sets the line", mplus({}, "{\\H2x;H}H"), {}, {8 * U, -4, 44 * U + 18 * U, 0}},
         {"direction", mplus({{11, "0"}, {21, "1"}}), {}, {0, 4 * U, 2, 26 * U}},
         {"direction over rotation", mplus({{50, "3"}, {11, "0"}, {21, "1"}}), {}, {0, 4 * U, 2, 26 * U}},

@@ -57,6 +57,35 @@ TextShapes finite(TextShapes shapes)
     return shapes;
 }
 
+// Draws a line stretched to `box` by widening its spaces between words alike; as it is when it has none.
+void drawJustified(const std::vector<LineItem> &items, const LineSpan &line, double box, const QTransform &toWorld,
+                   TextShapes &out)
+{
+    std::vector<LineItem> spread(items.begin() + line.begin, items.begin() + line.end);
+    const double end = line.start + line.width; // where the last unit that is no space ends
+    int gaps = 0;
+    for (const LineItem &item : spread)
+        gaps += item.unit && item.kind == LineItem::Kind::Space && item.x > line.start && item.x < end;
+    const double extra = box - line.width;
+    if (gaps > 0 && extra > 0) {
+        const double each = extra / gaps;
+        double by = 0;
+        for (LineItem &item : spread) {
+            if (item.unit && item.kind == LineItem::Kind::Space && item.x > line.start && item.x < end) {
+                item.advance += each;
+                item.x += by;
+                by += each;
+            } else {
+                item.x += by;
+            }
+        }
+    }
+    LineSpan whole = line;
+    whole.begin = 0;
+    whole.end = qsizetype(spread.size());
+    DrawSpan(spread, whole, toWorld, out);
+}
+
 // Cuts a paragraph into lines at the last space before a unit that would reach past `width`
 // (none when `width` is 0); a word longer than the width keeps a line of its own.
 void wrap(const std::vector<LineItem> &items, double width, double emptySize, std::vector<LineSpan> &lines)
@@ -220,8 +249,13 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
         const int place = align == 'c' ? 1 : align == 'r' ? 2 : align != 0 ? 0 : column;
         const double shift =
             -line.start + boxLeft + (place == 1 ? (box - line.width) / 2 : place == 2 ? box - line.width : 0);
-        DrawSpan(paragraphs[lineParagraph[i]].items(), line, QTransform::fromTranslate(shift, baselines[i] + lift) * frame,
-                 out);
+        const QTransform toWorld = QTransform::fromTranslate(shift, baselines[i] + lift) * frame;
+        const std::vector<LineItem> &items = paragraphs[lineParagraph[i]].items();
+        const bool lastOfParagraph = i + 1 == lines.size() || lineParagraph[i + 1] != lineParagraph[i];
+        if ((align == 'j' && !lastOfParagraph) || align == 'd')
+            drawJustified(items, line, box, toWorld, out);
+        else
+            DrawSpan(items, line, toWorld, out);
     }
     return finite(std::move(out));
 }
