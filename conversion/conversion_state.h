@@ -38,6 +38,7 @@ struct ConversionState
     BlockTable Blocks;                  // the BLOCKS section
     QHash<QByteArray, double> ArrowSizes; // the DIMSTYLE table: arrow size times scale by style name (upper case)
     QHash<QByteArray, TextStyle> TextStyles; // the STYLE table by name (upper case)
+    QHash<QByteArray, QByteArray> TextStyleHandles; // the STYLE table's names by handle (both upper case)
     DxfTextDecoder TextDecoder;         // reads text values in the encoding the header names
     std::shared_ptr<FontLibrary> Fonts; // one per conversion, kept through both passes so that each glyph is built once
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift

@@ -230,15 +230,18 @@ void readDimensionStyle(DxfReader &reader, QHash<QByteArray, double> &arrowSizes
 
 // One STYLE record, after its type name. A TrueType style may name its family only in its extended
 // data (the first 1000 after 1001 ACAD), leaving the font file empty.
-void readTextStyle(DxfReader &reader, QHash<QByteArray, TextStyle> &styles)
+void readTextStyle(DxfReader &reader, ConversionState &state)
 {
     TextStyle style;
     std::string family;
+    QByteArray handle; // code 5, by which other objects name the style
     bool acadData = false;
     for (DxfPair pair; reader.nextInRecord(pair);) {
         const int code = pair.code;
         const std::string_view value = pair.value;
-        if (code == 1001)
+        if (code == 5)
+            handle = bytes(value).toUpper();
+        else if (code == 1001)
             acadData = value == "ACAD";
         else if (code == 1000 && acadData && family.empty())
             family.assign(value);
@@ -247,8 +250,12 @@ void readTextStyle(DxfReader &reader, QHash<QByteArray, TextStyle> &styles)
     }
     if (style.fontFile.empty())
         style.fontFile = family;
-    if (!(style.flags & 1)) // a shape file's record, not a style that texts name
-        styles.insert(bytes(style.name).toUpper(), style);
+    if (style.flags & 1) // a shape file's record, not a style that texts name
+        return;
+    const QByteArray name = bytes(style.name).toUpper();
+    if (!handle.isEmpty())
+        state.TextStyleHandles.insert(handle, name);
+    state.TextStyles.insert(name, style);
 }
 
 // BLOCKS: each definition's name, base point and flags, and its entities as text, read again for each
@@ -325,7 +332,7 @@ void readTables(DxfReader &reader, ConversionState &state)
         else if (type == "DIMSTYLE")
             readDimensionStyle(reader, state.ArrowSizes);
         else if (type == "STYLE")
-            readTextStyle(reader, state.TextStyles);
+            readTextStyle(reader, state);
         else
             SkipRecord(reader);
     }
@@ -428,6 +435,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         state.Blocks.clear();
         state.ArrowSizes.clear();
         state.TextStyles.clear();
+        state.TextStyleHandles.clear();
         state.TextDecoder = DxfTextDecoder();
         state.Fonts = std::make_shared<FontLibrary>();
         state.Notes.clear();

@@ -118,3 +118,27 @@ void DoDimension(EntityContext &ctx)
     // The dimension's block holds its lines, arrows and text where they stand, in the dimension's plane.
     DrawBlock(ctx, name, ctx.properties.extrusion.toPlanView());
 }
+
+void DoTable(EntityContext &ctx)
+{
+    // The table's lines and cell texts stand in an anonymous block that it references as an INSERT does;
+    // the table's own codes, which follow, repeat numbers with other meanings.
+    QByteArray name;     // code 2
+    double x = 0, y = 0; // codes 10, 20: insertion point, drawing units in the table's plane
+    bool own = false;    // after the table's subclass marker
+    for (DxfPair pair; ctx.next(pair);) {
+        if (pair.code == 100)
+            own = own || pair.value == "AcDbTable";
+        if (own)
+            continue;
+        switch (pair.code) {
+        case 2: name = QByteArray(pair.value.data(), qsizetype(pair.value.size())); break;
+        case 10: x = pair.number(); break;
+        case 20: y = pair.number(); break;
+        default: ctx.common(pair); break;
+        }
+    }
+    if (!ctx.map.visible() || name.isEmpty())
+        return;
+    DrawBlock(ctx, name, QTransform::fromTranslate(x, y) * ctx.properties.extrusion.toPlanView());
+}

@@ -1,5 +1,8 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
+#include "text_layout.h"
+#include "text_limits.h"
+#include "text_resources.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -50,10 +53,45 @@ void DoLeader(EntityContext &ctx)
         drawArrow(ctx.map, vertices[0], vertices[1], ctx.state.ArrowSizes.value(style, DefaultArrowSize));
 }
 
+namespace {
+// The text content of a MULTILEADER, from its context data outside the leaders: an MTEXT in all but name.
+struct LeaderText
+{
+    bool present = false;  // code 290: the content is text, not a block
+    double scale = 1;      // code 40: the content scale, which the reference width is given before
+    double width = 0;      // code 43: the reference width, unscaled
+    QByteArray styleHandle; // code 340: the STYLE record's handle
+
+    // Takes a code of the context data outside the leaders; false for one it has no use for.
+    bool take(const DxfPair &pair, MTextEntity &text)
+    {
+        switch (pair.code) {
+        case 290: present = pair.integer() != 0; return true;
+        case 304: text.value.assign(pair.value.substr(0, MaxTextBytes)); return true;
+        case 40: scale = pair.number(); return true;
+        case 41: text.height = pair.number(); return true; // already scaled
+        case 43: width = pair.number(); return true;
+        case 45: text.lineSpacing = pair.number(); return true;
+        case 171: text.attachment = pair.integer(); return true;
+        case 12: text.insertion.setX(pair.number()); return true;
+        case 22: text.insertion.setY(pair.number()); return true;
+        case 13: text.direction = QPointF(pair.number(), text.direction.value_or(QPointF()).y()); return true;
+        case 23: text.direction = QPointF(text.direction.value_or(QPointF()).x(), pair.number()); return true;
+        case 340: styleHandle = QByteArray(pair.value.data(), qsizetype(pair.value.size())).toUpper(); return true;
+        default: return false;
+        }
+    }
+};
+} // namespace
+
 void DoMultiLeader(EntityContext &ctx)
 {
     // Each leader line's vertices lie between "304 LEADER_LINE{" and "305 }"; the leader's landing point
-    // (code 10 of its "302 LEADER{" part) ends each of its lines.
+    // (code 10 of its "302 LEADER{" part) ends each of its lines. The text content is in the context data
+    // ("300 CONTEXT_DATA{" to "301 }") outside the leaders.
+    MTextEntity text(ctx.state.TextDecoder);
+    LeaderText content;
+    bool inContext = false;
     std::vector<std::vector<QPointF>> lines;
     std::vector<QPointF> current;
     QPointF landing;
@@ -67,7 +105,13 @@ void DoMultiLeader(EntityContext &ctx)
         inLeader = haveLanding = false;
     };
     for (DxfPair pair; ctx.next(pair);) {
-        if (pair.code == 302 && pair.value.substr(0, 7) == "LEADER{") {
+        if (pair.code == 300 && pair.value.substr(0, 13) == "CONTEXT_DATA{") {
+            inContext = true;
+        } else if (pair.code == 301 && inContext && !inLeader) {
+            inContext = false;
+        } else if (inContext && !inLeader && content.take(pair, text)) {
+            // the text content's
+        } else if (pair.code == 302 && pair.value.substr(0, 7) == "LEADER{") {
             inLeader = true;
             leaderFirstLine = lines.size();
         } else if (pair.code == 304 && pair.value.substr(0, 12) == "LEADER_LINE{") {
@@ -98,6 +142,12 @@ void DoMultiLeader(EntityContext &ctx)
         if (line.size() >= 2)
             drawArrow(ctx.map, line[0], line[1], arrowSize);
     }
+    if (!content.present || text.value.empty() || !ctx.map.visible())
+        return;
+    text.referenceWidth = content.width * (content.scale > 0 ? content.scale : 1);
+    const QByteArray style = ctx.state.TextStyleHandles.value(content.styleHandle);
+    const std::string_view styleName(style.constData(), std::size_t(style.size()));
+    ctx.map.text(LayoutMText(text, TextStyleNamed(ctx.state, styleName), TextFonts(ctx.state)));
 }
 
 void DoMLine(EntityContext &ctx)

@@ -1,5 +1,6 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
+#include "entity_stream.h"
 #include "text_layout.h"
 #include "text_resources.h"
 
@@ -21,3 +22,14 @@ void drawText(EntityContext &ctx, TextEntity::Kind kind)
 void DoText(EntityContext &ctx) { drawText(ctx, TextEntity::Kind::Text); }
 
 void DoAttribute(EntityContext &ctx) { drawText(ctx, TextEntity::Kind::Attribute); }
+
+void DoAttributeDefinition(EntityContext &ctx)
+{
+    // Inside a block a definition is the template of its references' attributes, which draw themselves;
+    // outside one it shows as its tag.
+    if (!ctx.expansion.open.empty()) {
+        SkipRecord(ctx.reader);
+        return;
+    }
+    drawText(ctx, TextEntity::Kind::AttributeDefinition);
+}

@@ -39,11 +39,13 @@ void DoHatch(EntityContext &ctx);
 
 /// INSERT: the block it names, placed, scaled, turned and arrayed; then its ATTRIB entities up to SEQEND.
 void DoInsert(EntityContext &ctx);
-/// DIMENSION: drawn through the block it names.
+/// DIMENSION, ARC_DIMENSION and LARGE_RADIAL_DIMENSION: drawn through the block it names.
 void DoDimension(EntityContext &ctx);
+/// ACAD_TABLE: drawn through the block it names, moved to its insertion point.
+void DoTable(EntityContext &ctx);
 /// LEADER: its vertices, and an arrowhead at the first unless switched off.
 void DoLeader(EntityContext &ctx);
-/// MULTILEADER: its leader lines with their arrowheads.
+/// MULTILEADER: its leader lines with their arrowheads, and its text content as MTEXT is drawn.
 void DoMultiLeader(EntityContext &ctx);
 /// MLINE: one line per element, offset from the vertices along their miters.
 void DoMLine(EntityContext &ctx);
@@ -52,6 +54,8 @@ void DoMLine(EntityContext &ctx);
 void DoText(EntityContext &ctx);
 /// ATTRIB: an attribute's value, drawn as TEXT is, unless its flags hide it.
 void DoAttribute(EntityContext &ctx);
+/// ATTDEF: its tag, drawn as TEXT is, where it stands outside a block; nothing inside one.
+void DoAttributeDefinition(EntityContext &ctx);
 /// MTEXT: paragraphs with inline formatting, wrapped to the reference width and placed by the attachment.
 void DoMText(EntityContext &ctx);
 

@@ -5,7 +5,7 @@
 
 namespace {
 // A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 24> Handlers{{
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 28> Handlers{{
     {"LINE", DoLine},
     {"LWPOLYLINE", DoPolyline},
     {"CIRCLE", DoCircle},
@@ -21,6 +21,9 @@ constexpr std::array<std::pair<std::string_view, EntityHandler>, 24> Handlers{{
     {"3DLINE", DoLine},
     {"INSERT", DoInsert},
     {"DIMENSION", DoDimension},
+    {"ARC_DIMENSION", DoDimension},
+    {"LARGE_RADIAL_DIMENSION", DoDimension},
+    {"ACAD_TABLE", DoTable},
     {"LEADER", DoLeader},
     {"MULTILEADER", DoMultiLeader},
     {"MLEADER", DoMultiLeader},
@@ -29,6 +32,7 @@ constexpr std::array<std::pair<std::string_view, EntityHandler>, 24> Handlers{{
     {"HATCH", DoHatch},
     {"TEXT", DoText},
     {"ATTRIB", DoAttribute},
+    {"ATTDEF", DoAttributeDefinition},
     {"MTEXT", DoMText},
 }};
 } // namespace

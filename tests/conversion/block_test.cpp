@@ -124,6 +124,35 @@ TEST(Blocks, ADimensionIsDrawnThroughItsBlock)
     EXPECT_EQ(c.state.Notes.size(), 1);
 }
 
+TEST(Blocks, OtherDimensionKindsAndTablesAreDrawnThroughTheirBlocks)
+{
+    struct Case
+    {
+        QByteArray entity;
+        double x1, y1, x2, y2; // the block's line (1, 1)-(4, 1) where it lands, drawing units
+    };
+    const Case cases[] = {
+        {"0\nARC_DIMENSION\n8\n0\n100\nAcDbDimension\n2\n*D1\n10\n4\n20\n1\n100\nAcDbArcDimension\n13\n9\n23\n9\n",
+         1, 1, 4, 1},
+        {"0\nLARGE_RADIAL_DIMENSION\n8\n0\n2\n*D1\n10\n4\n20\n1\n", 1, 1, 4, 1},
+        // A table is moved to its insertion point; its own codes after the marker mean other things.
+        {"0\nACAD_TABLE\n8\n0\n100\nAcDbBlockReference\n2\n*D1\n10\n10\n20\n20\n100\nAcDbTable\n"
+         "2\nOTHER\n10\n99\n20\n99\n11\n1\n21\n0\n",
+         11, 21, 14, 21},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.entity.toStdString());
+        TestFolder folder;
+        Converted c = ConvertDxf(folder, drawing({}, block("*D1", line(1, 1, 4, 1)) + block("OTHER", line(0, 0, 9, 9)),
+                                                 k.entity));
+        ASSERT_FALSE(c.error) << c.error->message().toStdString();
+        const float h = c.state.CanvasHeight;
+        const float t = 267; // twips a drawing unit at the standard multiplier
+        EXPECT_EQ(callsOf(c, "line"),
+                  (std::vector{Rec("line", {float(k.x1) * t, h - float(k.y1) * t, float(k.x2) * t, h - float(k.y2) * t})}));
+    }
+}
+
 TEST(Blocks, LimitsKeepReferencesBounded)
 {
     struct Case

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-// A drawing with no subclass marker and only a kind that is never drawn (an attribute definition):
+// A drawing with no subclass marker and only a kind that is never drawn (a solid body):
 // nothing is measured or drawn.
-const QByteArray NoMarkers = EntitiesDxf("0\nATTDEF\n8\n0\n10\n1\n20\n1\n40\n2.5\n1\nHello\n2\nTAG\n");
+const QByteArray NoMarkers = EntitiesDxf("0\n3DSOLID\n8\n0\n70\n1\n");
 
 // A line whose far end sets MaxY to `maxY` twips at multiplier 1.
 QByteArray lineReaching(double maxY)

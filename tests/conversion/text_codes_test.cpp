@@ -107,7 +107,11 @@ TEST(TextCodes, InlineCodesOfMText)
         {QStringLiteral("\\Sab;"), {text(QStringLiteral("ab"))}},
         {QStringLiteral("a\\~b"), {text(QStringLiteral(u"a\u00A0b"))}},
         {QStringLiteral("\\\\ \\{ \\}"), {text(QStringLiteral("\\ { }"))}},
-        {QStringLiteral("\\C1;red\\c255;x\\A1;\\T2;\\pxqc;y"), {text(QStringLiteral("redxy"))}},
+        {QStringLiteral("\\C1;red\\c255;x\\A1;\\T2;\\pxi-3,l3,t3;y"), {text(QStringLiteral("redxy"))}},
+        // Of the paragraph settings the alignment is kept, for the paragraph's lines; braces scope it.
+        {QStringLiteral("{\\pxqc;a}b\\pi2,qr;c\\pq?;d"),
+         {text(QStringLiteral("a"), with([](TextFormat &f) { f.paragraph = 'c'; })), text(QStringLiteral("b")),
+          text(QStringLiteral("cd"), with([](TextFormat &f) { f.paragraph = 'r'; }))}},
         {QStringLiteral("%%d %%c %%p %%%"), {text(QStringLiteral(u"° ⌀ ± %"))}},
         {QStringLiteral("a^Ib^Jc^ d^Me"), {text(QStringLiteral("a")), mark(K::Tab), text(QStringLiteral("b")),
                                            mark(K::LineBreak), text(QStringLiteral("c^de"))}},

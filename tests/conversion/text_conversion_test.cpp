@@ -43,6 +43,15 @@ QByteArray block(const char *name, const QByteArray &entities)
 // its pen, the I's 4 units from its own, 22 units on; the pen ends 30 units on.
 const QByteArray HI = "1\nHI\n40\n2.1\n";
 
+// A MULTILEADER without leader lines whose context data places a content of height 2.1 at (10, 20)
+// running along x, with `content`'s codes; the 10 and 40 of a leader after it are no text's.
+QByteArray leaderText(const QByteArray &content)
+{
+    return "0\nMULTILEADER\n8\n0\n100\nAcDbMLeader\n300\nCONTEXT_DATA{\n40\n1\n10\n0\n20\n0\n41\n2.1\n140\n4\n" +
+           content + "12\n10\n22\n20\n13\n1\n23\n0\n42\n0\n43\n0\n302\nLEADER{\n10\n10\n20\n20\n40\n9\n303\n}\n"
+                     "301\n}\n";
+}
+
 struct Box
 {
     double left, bottom, right, top; // drawing units, y up
@@ -95,6 +104,21 @@ TEST(TextConversion, ExtentsFollowStringsStylesAndAlignments)
         {"MTEXT in a style", drawing("0\nMTEXT\n8\n0\n7\nWide\n10\n10\n20\n20\n" + HI, styles),
          {10.8, 17.9, 15.2, 20}},
         {"MTEXT bottom right", drawing("0\nMTEXT\n8\n0\n10\n10\n20\n20\n" + HI + "71\n9\n"), {7.4, 20, 9.6, 22.1}},
+        {"definition outside a block shows its tag",
+         drawing("0\nATTDEF\n8\n0\n10\n10\n20\n20\n1\nvalue\n40\n2.1\n2\nHI\n3\nPrompt\n70\n0\n"),
+         {10.4, 20, 12.6, 22.1}},
+        {"definition flagged invisible shows its tag too",
+         drawing("0\nATTDEF\n8\n0\n10\n10\n20\n20\n1\nvalue\n40\n2.1\n2\nHI\n3\nPrompt\n70\n1\n"),
+         {10.4, 20, 12.6, 22.1}},
+        {"definition turned and aligned as TEXT",
+         drawing("0\nATTDEF\n8\n0\n10\n0\n20\n0\n40\n2.1\n2\nHI\n50\n90\n72\n2\n11\n10\n21\n20\n"),
+         {7.9, 17.4, 10, 19.6}},
+        {"multileader text hangs from its location as MTEXT",
+         drawing(leaderText("290\n1\n304\nHI\n171\n1\n")), {10.4, 17.9, 12.6, 20}},
+        {"multileader text at the bottom right, in the style its handle names",
+         drawing(leaderText("290\n1\n304\nHI\n171\n9\n340\nab\n"),
+                 table("STYLE", "0\nSTYLE\n5\nAB\n2\nWide\n70\n0\n40\n0\n41\n2\n3\ntxt\n")),
+         {4.8, 20, 9.2, 22.1}},
         {"attribute after its reference; the definition in the block undrawn",
          drawing("0\nINSERT\n8\n0\n2\nB\n66\n1\n10\n0\n20\n0\n0\nATTRIB\n8\n0\n10\n10\n20\n20\n" + HI +
                      "2\nTAG\n70\n0\n0\nSEQEND\n8\n0\n",
@@ -132,7 +156,8 @@ TEST(TextConversion, HiddenTextIsNeitherMeasuredNorDrawn)
         drawing("0\nTEXT\n8\n0\n60\n1\n10\n10\n20\n20\n" + HI),
         drawing("0\nINSERT\n8\n0\n2\nB\n66\n1\n0\nATTRIB\n8\n0\n10\n10\n20\n20\n" + HI + "2\nT\n70\n1\n0\nSEQEND\n",
                 {}, block("B", "")),
-        drawing("0\nATTDEF\n8\n0\n10\n10\n20\n20\n" + HI + "2\nTAG\n3\nPrompt\n70\n0\n"),
+        drawing("0\nINSERT\n8\n0\n2\nB\n10\n0\n20\n0\n", {},
+                block("B", "0\nATTDEF\n8\n0\n10\n10\n20\n20\n" + HI + "2\nTAG\n3\nPrompt\n70\n0\n")),
         drawing("0\nTEXT\n8\n0\n10\n10\n20\n20\n1\nHI\n40\n0\n"),
     };
     for (const QByteArray &dxf : cases) {

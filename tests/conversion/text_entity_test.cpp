@@ -66,6 +66,8 @@ TEST(TextEntity, AttributesTakeTheirOwnCodes)
     TextEntity definition(TextEntity::Kind::AttributeDefinition);
     EXPECT_EQ(feed(definition, {{1, "default"}, {3, "Prompt?"}, {2, "PART_NO"}}), (std::vector<int>{3}));
     EXPECT_EQ(definition.text(), QStringLiteral("PART_NO")); // a definition shows its tag
+    definition.take(70, "1");
+    EXPECT_TRUE(definition.visible()); // whatever its flags say
 
     TextEntity text;
     EXPECT_EQ(feed(text, {{2, "x"}, {70, "1"}, {74, "1"}, {101, "Embedded Object"}}), (std::vector<int>{2, 70, 74, 101}));
@@ -85,7 +87,7 @@ TEST(TextEntity, TakesTheCodesOfMText)
     EXPECT_EQ(mtext.text(), QStringLiteral(u"first ésecond last"));
     EXPECT_EQ(mtext.style, "Standard");
     EXPECT_EQ(mtext.direction, QPointF(0, 1));
-    EXPECT_EQ(mtext.rotationRadians, 1.5);
+    EXPECT_EQ(mtext.rotationDegrees, 1.5);
     EXPECT_EQ(mtext.lineSpacing, 1.2);
 }
 

@@ -188,6 +188,15 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                                    "0\nLAYER\n2\nNEGATIVE\n70\n0\n62\n1\n420\n-7\n0\nENDTAB\n0\nENDSEC\n";
     const QStringList drawingColours = {QStringLiteral("--colors"), QStringLiteral("drawing")};
     const OddRow odd[] = {
+        // A table without its block; leader texts of a long value, a style handle that names
+        // nothing, and a context that never closes; a definition with no tag.
+        {"tablesLeadersAndDefinitionsOdd",
+         EntitiesDxf("0\nACAD_TABLE\n8\n0\n2\n*T9\n10\n1\n20\n1\n100\nAcDbTable\n2\nX\n"
+                     "0\nMULTILEADER\n8\n0\n300\nCONTEXT_DATA{\n41\n0.001\n290\n1\n304\n" + QByteArray(65000, 'W') +
+                     "\n12\n1\n22\n1\n340\nFFFF\n301\n}\n"
+                     "0\nMULTILEADER\n8\n0\n300\nCONTEXT_DATA{\n290\n1\n41\n1\n304\n\\P\\P{\\H9x;\n302\nLEADER{\n"
+                     "0\nATTDEF\n8\n0\n40\n1\n1\nvalue\n3\nPrompt\n"
+                     "0\nLINE\n11\n2\n21\n2\n")},
         {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
         {"meshNoVertices", EntitiesDxf("0\nPOLYLINE\n66\n1\n70\n16\n71\n0\n72\n0\n0\nSEQEND\n")},

@@ -244,7 +244,10 @@ private:
         case 'F':
             font(value, code == 'f', next);
             break;
-        default: // colour, alignment, tracking and paragraph settings do not change the shapes
+        case 'p':
+            paragraph(value, next);
+            break;
+        default: // colour, character alignment and tracking do not change the shapes
             break;
         }
         if (!ok) {
@@ -253,6 +256,24 @@ private:
             return;
         }
         setFormat(next);
+    }
+
+    // \pxqc; or \pi1,l2,t3,qr; (an x may lead): of the paragraph settings, only the alignment (q) moves
+    // anything. Indents and tab stops are left alone.
+    static void paragraph(QStringView value, TextFormat &next)
+    {
+        for (QStringView item : value.split(u',')) {
+            item = item.trimmed();
+            if (item.startsWith(u'x'))
+                item = item.sliced(1);
+            if (item.size() == 2 && item[0] == u'q') {
+                const char16_t a = item[1].toLower().unicode();
+                if (a == 'l' || a == 'c' || a == 'r' || a == 'j' || a == 'd')
+                    next.paragraph = char(a);
+                else if (a == '*')
+                    next.paragraph = 0;
+            }
+        }
     }
 
     // \fArial|b1|i0|c0|p34; names a family with its flags, \Fromans.shx|c0; a font file; an empty

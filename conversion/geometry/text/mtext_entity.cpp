@@ -24,7 +24,11 @@ bool MTextEntity::take(int code, std::string_view v)
     case 40: height = DxfNumber(v); return true;
     case 41: referenceWidth = DxfNumber(v); return true;
     case 44: lineSpacing = DxfNumber(v); return true;
-    case 50: rotationRadians = DxfNumber(v); return true;
+    case 50:
+        if (!m_columns)
+            rotationDegrees = DxfNumber(v);
+        return true;
+    case 75: m_columns = true; return true;
     case 71: attachment = DxfInteger(v); return true;
     case 101: m_embedded = true; return true;
     case 210: extrusion.x = DxfNumber(v); return true;

@@ -34,10 +34,11 @@ public:
     double referenceWidth = 0;         // code 41: the width lines wrap at, drawing units; 0: no wrapping
     int attachment = 1;                // code 71: 1 top left ... 9 bottom right, row by row
     std::optional<QPointF> direction;  // codes 11, 21: the text's x direction; wins over code 50
-    double rotationRadians = 0;        // code 50, counter-clockwise
+    double rotationDegrees = 0;        // code 50, counter-clockwise; files write degrees, as for TEXT
     double lineSpacing = 1;            // code 44: the factor on the standard line spacing
     Extrusion extrusion;               // codes 210, 220, 230: the normal of the entity's plane
 
 private:
     bool m_embedded = false; // after code 101: column and context data, whose codes mean other things
+    bool m_columns = false;  // after code 75: the column settings, whose 50s are column heights
 };

@@ -28,8 +28,8 @@ public:
     /// The characters to draw: the value (the tag for an ATTDEF), decoded. Never fails.
     QString text() const;
 
-    /// False for an attribute that its flags hide.
-    bool visible() const { return kind == Kind::Text || !(attributeFlags & 1); }
+    /// False for an attribute that its flags hide. A definition shows its tag whatever its flags say.
+    bool visible() const { return kind != Kind::Attribute || !(attributeFlags & 1); }
 
     Kind kind;
     DxfTextDecoder decoder;

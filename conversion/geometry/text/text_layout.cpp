@@ -57,6 +57,35 @@ TextShapes finite(TextShapes shapes)
     return shapes;
 }
 
+// Draws a line stretched to `box` by widening its spaces between words alike; as it is when it has none.
+void drawJustified(const std::vector<LineItem> &items, const LineSpan &line, double box, const QTransform &toWorld,
+                   TextShapes &out)
+{
+    std::vector<LineItem> spread(items.begin() + line.begin, items.begin() + line.end);
+    const double end = line.start + line.width; // where the last unit that is no space ends
+    int gaps = 0;
+    for (const LineItem &item : spread)
+        gaps += item.unit && item.kind == LineItem::Kind::Space && item.x > line.start && item.x < end;
+    const double extra = box - line.width;
+    if (gaps > 0 && extra > 0) {
+        const double each = extra / gaps;
+        double by = 0;
+        for (LineItem &item : spread) {
+            if (item.unit && item.kind == LineItem::Kind::Space && item.x > line.start && item.x < end) {
+                item.advance += each;
+                item.x += by;
+                by += each;
+            } else {
+                item.x += by;
+            }
+        }
+    }
+    LineSpan whole = line;
+    whole.begin = 0;
+    whole.end = qsizetype(spread.size());
+    DrawSpan(spread, whole, toWorld, out);
+}
+
 // Cuts a paragraph into lines at the last space before a unit that would reach past `width`
 // (none when `width` is 0); a word longer than the width keeps a line of its own.
 void wrap(const std::vector<LineItem> &items, double width, double emptySize, std::vector<LineSpan> &lines)
@@ -164,15 +193,18 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
     std::vector<TextLine> paragraphs;
     std::vector<LineSpan> lines;
     std::vector<std::size_t> lineParagraph; // which paragraph each line's items are in
+    std::vector<char> alignments;           // each paragraph's alignment: its last run's \pq
     double paragraphSize = height;
     auto finish = [&] {
         wrap(paragraphs.back().items(), width, paragraphSize, lines);
         lineParagraph.resize(lines.size(), paragraphs.size() - 1);
     };
     paragraphs.emplace_back(fonts, budget);
+    alignments.push_back(format.paragraph);
     for (const TextRun &run : ParseMTextCodes(text.text(), format)) {
         if (run.kind != TextRun::Kind::LineBreak) {
             paragraphs.back().add(run);
+            alignments.back() = run.format.paragraph;
             continue;
         }
         if (budget <= 0)
@@ -181,6 +213,7 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
         finish();
         paragraphSize = run.format.height;
         paragraphs.emplace_back(fonts, budget);
+        alignments.push_back(run.format.paragraph);
     }
     finish();
 
@@ -193,7 +226,8 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
     const int column = (attachment - 1) % 3, row = (attachment - 1) / 3;
     const double lift = row == 0 ? 0 : row == 1 ? -baselines.back() / 2 : -baselines.back();
 
-    double angle = std::isfinite(text.rotationRadians) ? text.rotationRadians : 0;
+    double angle =
+        std::isfinite(text.rotationDegrees) ? std::fmod(text.rotationDegrees, 360) * std::numbers::pi / 180 : 0;
     if (text.direction && (text.direction->x() != 0 || text.direction->y() != 0))
         angle = std::atan2(text.direction->y(), text.direction->x());
     QTransform frame;
@@ -202,11 +236,26 @@ TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibr
     frame *= QTransform().rotateRadians(angle);
     frame *= QTransform::fromTranslate(text.insertion.x(), text.insertion.y());
 
+    // The lines stand in a box as wide as the reference width (without one, the widest line) that the
+    // attachment places; each paragraph is aligned in it as its \pq code says, else as the attachment is.
+    double box = width;
+    if (!(box > 0))
+        for (const LineSpan &line : lines)
+            box = std::max(box, line.width);
+    const double boxLeft = column == 1 ? -box / 2 : column == 2 ? -box : 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const LineSpan &line = lines[i];
-        const double shift = -line.start - (column == 1 ? line.width / 2 : column == 2 ? line.width : 0);
-        DrawSpan(paragraphs[lineParagraph[i]].items(), line, QTransform::fromTranslate(shift, baselines[i] + lift) * frame,
-                 out);
+        const char align = alignments[lineParagraph[i]];
+        const int place = align == 'c' ? 1 : align == 'r' ? 2 : align != 0 ? 0 : column;
+        const double shift =
+            -line.start + boxLeft + (place == 1 ? (box - line.width) / 2 : place == 2 ? box - line.width : 0);
+        const QTransform toWorld = QTransform::fromTranslate(shift, baselines[i] + lift) * frame;
+        const std::vector<LineItem> &items = paragraphs[lineParagraph[i]].items();
+        const bool lastOfParagraph = i + 1 == lines.size() || lineParagraph[i + 1] != lineParagraph[i];
+        if ((align == 'j' && !lastOfParagraph) || align == 'd')
+            drawJustified(items, line, box, toWorld, out);
+        else
+            DrawSpan(items, line, toWorld, out);
     }
     return finite(std::move(out));
 }

@@ -16,6 +16,7 @@ TextShapes LayoutText(const TextEntity &text, const TextStyle &style, FontLibrar
 
 /// The shapes of an MTEXT entity in drawing units, as LayoutText: its inline codes read, paragraphs
 /// set one under another 5/3 of their height times the line spacing apart, lines wrapped at spaces to
-/// the reference width, the block placed on the insertion point by its attachment and turned by its
-/// direction. Never fails.
+/// the reference width, each paragraph aligned in that width as its \pq code says (justified lines but
+/// its last, and distributed ones, stretched to it at their spaces) or else as the attachment is, the
+/// block placed on the insertion point by its attachment and turned by its direction. Never fails.
 TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibrary &fonts);

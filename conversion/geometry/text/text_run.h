@@ -18,6 +18,7 @@ struct TextFormat
     bool underline = false;    // %%u, \L
     bool overline = false;     // %%o, \O
     bool strike = false;       // %%k, \K
+    char paragraph = 0;        // \pq: the paragraph's alignment, 'l', 'c', 'r', 'j' or 'd'; 0: the attachment's
 
     bool operator==(const TextFormat &) const = default;
 };
