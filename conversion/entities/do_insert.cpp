@@ -140,5 +140,12 @@ void DoTable(EntityContext &ctx)
     }
     if (!ctx.map.visible() || name.isEmpty())
         return;
-    DrawBlock(ctx, name, QTransform::fromTranslate(x, y) * ctx.properties.extrusion.toPlanView());
+    ++ctx.expansion.tables;
+    try {
+        DrawBlock(ctx, name, QTransform::fromTranslate(x, y) * ctx.properties.extrusion.toPlanView());
+    } catch (...) {
+        --ctx.expansion.tables;
+        throw;
+    }
+    --ctx.expansion.tables;
 }

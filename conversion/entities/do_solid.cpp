@@ -38,11 +38,15 @@ void DoSolid(EntityContext &ctx)
     outline << c.p[0] << c.p[1] << c.p[3];
     if (c.p[2] != c.p[3])
         outline << c.p[2];
-    QPainterPath path;
-    path.setFillRule(Qt::WindingFill);
-    path.addPolygon(outline);
-    path.closeSubpath();
-    ctx.map.fill(path);
+    // A table's cell backgrounds are solids under the cell texts: in the one line colour they would
+    // cover the texts, so there only their outlines show.
+    if (ctx.expansion.tables == 0 || ctx.state.DrawingColors) {
+        QPainterPath path;
+        path.setFillRule(Qt::WindingFill);
+        path.addPolygon(outline);
+        path.closeSubpath();
+        ctx.map.fill(path);
+    }
     // A fill too thin to cover a pixel centre still shows its outline.
     ctx.map.polyline(outline.constData(), outline.size(), true);
 }

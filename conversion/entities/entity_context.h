@@ -28,6 +28,7 @@ struct BlockExpansion
     std::vector<QByteArray> open; // the blocks being drawn, outermost first
     qint64 drawn = 0;             // entities drawn through references so far
     ConversionProgress *progress = nullptr; // asked for a cancel now and then
+    int tables = 0;               // tables being drawn through their blocks, around the current entity
 };
 
 // The codes every entity may carry, whatever its kind.

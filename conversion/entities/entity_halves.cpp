@@ -100,14 +100,14 @@ void ReadEntitySection(EntityContext &ctx, ConversionProgress *progress)
     half.SkippedKinds.clear();
     std::atomic<bool> stop{false};
     std::exception_ptr failure;
+    BlockExpansion expansion;
+    expansion.progress = progress;
     std::thread second([&] {
         try {
             DxfReader secondReader(path, progress);
             secondReader.setStopFlag(&stop);
             secondReader.seek(split, 1); // lines count from the half's start; moved down once known
             DrawingMapping map(half, ctx.canvas); // measures only: the canvas is read, never drawn on
-            BlockExpansion expansion;
-            expansion.progress = progress;
             EntityContext secondCtx(secondReader, half, ctx.canvas, map, expansion);
             ReadEntities(secondCtx);
         } catch (...) {
@@ -130,6 +130,11 @@ void ReadEntitySection(EntityContext &ctx, ConversionProgress *progress)
         return;
     }
     second.join();
+    if (ctx.expansion.drawn + expansion.drawn > BlockExpansion::Budget) {
+        // Read whole, references past the budget are left out in file order: the first half reads on.
+        ReadEntities(ctx);
+        return;
+    }
     if (failure) {
         try {
             std::rethrow_exception(failure);

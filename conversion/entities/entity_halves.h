@@ -10,7 +10,8 @@ struct ConversionProgress;
 /// a large section is read in two halves at once, the second by another thread from the first entity
 /// past its middle, and what the two measured is joined; where the first half does not end just where
 /// the second began (the section ended before, or a record ran across the middle), the first reads on to
-/// the end and the second's work is dropped. Errors are those of reading it whole: the first in the file
+/// the end and the second's work is dropped; so too where the two together drew more entities through
+/// block references than one pass may. Errors are those of reading it whole: the first in the file
 /// wins, on its own line.
 void ReadEntitySection(EntityContext &ctx, ConversionProgress *progress);
 

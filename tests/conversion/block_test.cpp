@@ -153,6 +153,37 @@ TEST(Blocks, OtherDimensionKindsAndTablesAreDrawnThroughTheirBlocks)
     }
 }
 
+TEST(Blocks, TableCellBackgroundsAreFilledOnlyInTheDrawingsColours)
+{
+    // A cell background under a cell text: in the one line colour a fill would hide the text.
+    const QByteArray cell = "0\nSOLID\n62\n165\n10\n0\n20\n0\n11\n4\n21\n0\n12\n0\n22\n2\n13\n4\n23\n2\n" +
+                            line(0, 0, 4, 0);
+    const QByteArray table = "0\nACAD_TABLE\n8\n0\n2\n*T1\n10\n0\n20\n0\n";
+    const QByteArray solidAlone = "0\nSOLID\n10\n0\n20\n0\n11\n4\n21\n0\n12\n0\n22\n2\n13\n4\n23\n2\n";
+    struct Case
+    {
+        const char *name;
+        QByteArray entities;
+        bool drawingColors;
+        std::size_t fills;
+    };
+    const Case cases[] = {
+        {"table, line colour", table, false, 0},
+        {"table, drawing colours", table, true, 1},
+        {"solid outside a table", solidAlone, false, 1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        TestFolder folder;
+        DrawingSettings settings;
+        settings.drawingColors = k.drawingColors;
+        Converted c = ConvertDxf(folder, drawing({}, block("*T1", cell), k.entities), settings);
+        ASSERT_FALSE(c.error) << c.error->message().toStdString();
+        EXPECT_EQ(callsOf(c, "fill").size(), k.fills);
+        EXPECT_FALSE(callsOf(c, "polyline").empty()); // the outline shows either way
+    }
+}
+
 TEST(Blocks, LimitsKeepReferencesBounded)
 {
     struct Case

@@ -1,6 +1,7 @@
 // libFuzzer target over the whole conversion: reader, driver, every handler and
 // the raster canvas. The first input byte picks the settings; the rest is the file.
 #include "conversion_error.h"
+#include "entity_halves.h"
 #include "pair_mutation.h"
 #include "raster_canvas.h"
 #include "render_drawing.h"
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -49,18 +51,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.drawWidth = QString::fromLatin1(choice.width);
     settings.margin = QString::fromLatin1(choice.margin);
     settings.drawingColors = size && data[0] >= 128; // each entity in its own colour, half the time
-    ConversionState state;
-    RasterCanvas canvas;
-    HeadlessViewport viewport;
-    try {
-        PrepareNewDrawing(state, canvas, path);
-        RenderDrawing(state, settings, canvas, viewport);
-        // Apply again: the canvas only grows.
-        canvas.clear();
-        RenderDrawing(state, settings, canvas, viewport);
-        (void)canvas.image();
-    } catch (const ConversionError &) {
+    // The entities read whole, then in two halves as large files are measured: the same picture, or
+    // the same error.
+    QImage pictures[2];
+    QString errors[2];
+    for (int halves = 0; halves < 2; ++halves) {
+        SetEntityHalvesThreshold(halves ? 0 : std::numeric_limits<qint64>::max());
+        ConversionState state;
+        RasterCanvas canvas;
+        HeadlessViewport viewport;
+        try {
+            PrepareNewDrawing(state, canvas, path);
+            RenderDrawing(state, settings, canvas, viewport);
+            pictures[halves] = canvas.image();
+            if (!halves) {
+                // Apply again: the canvas only grows.
+                canvas.clear();
+                RenderDrawing(state, settings, canvas, viewport);
+                (void)canvas.image();
+            }
+        } catch (const ConversionError &error) {
+            errors[halves] = error.message();
+            pictures[halves] = QImage();
+        }
     }
+    if (errors[0] != errors[1] || pictures[0] != pictures[1])
+        __builtin_trap();
     return 0;
 }
 
