@@ -63,8 +63,10 @@ namespace {
 void join(ConversionState &state, const ConversionState &half)
 {
     const DrawingExtent &e = half.Extent;
-    state.Extent.add(e.minX, e.minY);
-    state.Extent.add(e.maxX, e.maxY);
+    if (!e.empty()) { // an empty box's corners are infinities
+        state.Extent.add(e.minX, e.minY);
+        state.Extent.add(e.maxX, e.maxY);
+    }
     state.MaxX = std::max(state.MaxX, half.MaxX);
     state.MaxY = std::max(state.MaxY, half.MaxY);
     for (auto it = half.SkippedKinds.cbegin(); it != half.SkippedKinds.cend(); ++it)

@@ -129,6 +129,15 @@ QByteArray badCodesInBothHalves()
     return lines(0, 20) + "0\nCIRCLE\nfirst\n0\n" + lines(20, 280) + "0\nCIRCLE\nsecond\n0\n";
 }
 
+QByteArray endless(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += "0\nXLINE\n10\n10\n20\n10\n30\n0\n11\n1\n21\n0.5\n31\n0\n"
+               "0\nRAY\n10\n20\n20\n5\n30\n0\n11\n0\n21\n-1\n31\n0\n";
+    return out;
+}
+
 QByteArray cutShort() { return Blocks + "0\nSECTION\n2\nENTITIES\n" + lines(0, 300) + "0\nLINE\n10\n1\n"; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"skipped kinds and notes", withEntities(skippedAndNoted())},
                     Case{"bad code in the second half", withEntities(badCodeAt(250))},
                     Case{"bad codes in both halves", withEntities(badCodesInBothHalves())},
-                    Case{"file cut short in the second half", cutShort()}),
+                    Case{"file cut short in the second half", cutShort()},
+                    Case{"endless lines", withEntities(lines(0, 150) + endless(2) + lines(150, 300))},
+                    // Endless lines widen nothing: the second half measures nothing at all.
+                    Case{"second half measures nothing", withEntities(lines(0, 20) + endless(100))}),
     [](const testing::TestParamInfo<Case> &info) {
         QByteArray name = info.param.name;
         return name.replace(' ', '_').toStdString();
