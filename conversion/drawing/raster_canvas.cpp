@@ -7,6 +7,8 @@
 #include <QPen>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,7 +24,7 @@ constexpr std::size_t ShortQueue = 1 << 12;
 // are filled on the converting thread.
 constexpr std::size_t FillBatch = 1 << 12;
 constexpr std::size_t ShortFills = 16;
-constexpr double SmallFill = 64; // pixels high
+constexpr double SmallFill = 1e300; // pixels high
 
 // Multiplying a single-precision twip count by the double nearest 1/15 floors to the same
 // pixel as dividing by 15 would: the product's error is far below a float's step.
@@ -188,6 +190,13 @@ void RasterCanvas::clear()
     waitForWorker();
     m_queued.clear(); // the fill would cover them
     m_fills.clear();
+    m_dots.clear();
+    if (m_maskTop <= m_maskBottom) {
+        const qsizetype perRow = (qsizetype(m_maskSize.width()) + 63) / 64;
+        std::fill(m_mask.begin() + m_maskTop * perRow, m_mask.begin() + (m_maskBottom + 1) * perRow, 0);
+        m_maskTop = std::numeric_limits<int>::max();
+        m_maskBottom = -1;
+    }
     m_bits = nullptr;
     surface().fill(ToQColor(m_back));
 }
@@ -260,16 +269,17 @@ void RasterCanvas::plotPoints(const QPointF *points, qsizetype count)
     }
     if (!m_surfaceReady)
         surface();
-    if (m_queued.capacity() < Batch)
-        m_queued.reserve(Batch);
-    const int w = m_pixels.width(), h = m_pixels.height();
-    for (qsizetype i = 0; i < count; ++i) {
-        const double px = pixelCentre(float(points[i].x())), py = pixelCentre(float(points[i].y()));
-        if (px > 0 && py > 0 && px < w && py < h) {
-            m_queued.push_back({int(px), int(py), int(px), int(py)}); // within the room reserved
-            if (m_queued.size() == Batch)
-                handOverQueued();
-        }
+    // Ellipses hand on thousands of dots each: the worker finds their pixels.
+    if (m_dots.capacity() < Batch)
+        m_dots.reserve(Batch);
+    while (count > 0) {
+        const qsizetype room = qsizetype(Batch - m_dots.size());
+        const qsizetype taken = std::min(count, room);
+        m_dots.insert(m_dots.end(), points, points + taken);
+        points += taken;
+        count -= taken;
+        if (m_dots.size() == Batch)
+            handOverQueued();
     }
 }
 
@@ -478,8 +488,50 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
 
 namespace {
 // Draws the runs onto the image's pixels in the order given.
-void drawRunsInOrder(const std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride,
-                     QRgb colour)
+// Where runs and rows of fills are set: the image's pixels in the colour, or the bits of a mask.
+struct ImageTarget
+{
+    uchar *bits;
+    qsizetype stride;
+    QRgb colour;
+    void pixel(int x, int y) const { reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour; }
+    void row(int y, int x0, int x1) const
+    {
+        QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        std::fill(line + x0, line + x1 + 1, colour);
+    }
+    void rows(int, int) const {}
+};
+
+struct MaskTarget
+{
+    quint64 *words;
+    qsizetype perRow;
+    int *top, *bottom; // the rows set so far, widened as runs come
+    void pixel(int x, int y) const { words[y * perRow + (x >> 6)] |= quint64(1) << (x & 63); }
+    void row(int y, int x0, int x1) const
+    {
+        quint64 *line = words + y * perRow;
+        const int first = x0 >> 6, last = x1 >> 6;
+        const quint64 head = ~quint64(0) << (x0 & 63), tail = ~quint64(0) >> (63 - (x1 & 63));
+        if (first == last) {
+            line[first] |= head & tail;
+            return;
+        }
+        line[first] |= head;
+        std::fill(line + first + 1, line + last, ~quint64(0));
+        line[last] |= tail;
+    }
+    void rows(int from, int to) const
+    {
+        *top = std::min(*top, from);
+        *bottom = std::max(*bottom, to);
+    }
+};
+
+// Sets the runs' pixels in the order given.
+template <typename Target>
+void drawRunsInOrder(const std::vector<RasterCanvas::Run> &runs, int w, int h, const Target &target)
 {
     using Run = RasterCanvas::Run;
     auto inside = [=](int x, int y) { return unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h); };
@@ -489,16 +541,16 @@ void drawRunsInOrder(const std::vector<RasterCanvas::Run> &runs, uchar *bits, in
         const int dx = r.x1 - r.x0, dy = r.y1 - r.y0;
         const int n = std::max(std::abs(dx), std::abs(dy));
         const qint64 Half = qint64(1) << 31;
+        target.rows(std::clamp(std::min(r.y0, r.y1), 0, h - 1), std::clamp(std::max(r.y0, r.y1), 0, h - 1));
         // The pixels lie between the two ends: with both on the surface, none needs its own test.
         const bool checked = !inside(r.x0, r.y0) || !inside(r.x1, r.y1);
         if (dy == 0 && !checked) { // a row of a fill, or a flat line
-            QRgb *row = reinterpret_cast<QRgb *>(bits + r.y0 * stride);
-            std::fill(row + std::min(r.x0, r.x1), row + std::max(r.x0, r.x1) + 1, colour);
+            target.row(r.y0, std::min(r.x0, r.x1), std::max(r.x0, r.x1));
             continue;
         }
-        auto set = [=](int x, int y) {
+        auto set = [&](int x, int y) {
             if (!checked || inside(x, y))
-                reinterpret_cast<QRgb *>(bits + y * stride)[x] = colour;
+                target.pixel(x, y);
         };
         if (std::abs(dx) >= std::abs(dy)) {
             const int sx = dx < 0 ? -1 : 1;
@@ -516,8 +568,9 @@ void drawRunsInOrder(const std::vector<RasterCanvas::Run> &runs, uchar *bits, in
     }
 }
 
-// Sorts the runs by their upper row and draws them onto the image's pixels.
-void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, qsizetype stride, QRgb colour)
+// Sorts the runs by their upper row and draws them onto the image's pixels, which then are
+// reached row by row.
+void drawRunsSorted(std::vector<RasterCanvas::Run> &runs, int w, int h, const ImageTarget &target)
 {
     using Run = RasterCanvas::Run;
     auto row = [h](const Run &r) { return std::clamp(std::min(r.y0, r.y1), 0, h - 1); };
@@ -535,12 +588,27 @@ void drawRuns(std::vector<RasterCanvas::Run> &runs, uchar *bits, int w, int h, q
     } catch (const std::bad_alloc &) {
         sorted.swap(runs); // no memory to sort: the same pixels, in the order drawn
     }
-    drawRunsInOrder(sorted, bits, w, h, stride, colour);
+    drawRunsInOrder(sorted, w, h, target);
 }
 
-// Fills the paths (twips) on the image's pixels: each one's rows, those whose pixel centres lie inside.
-void drawFills(std::vector<QPainterPath> &paths, SpanFiller &filler, std::vector<PixelSpan> &spans, uchar *bits,
-               int w, int h, qsizetype stride, QRgb colour)
+// Sets the pixels of one-pixel dots (twips) that lie on the surface.
+template <typename Target>
+void drawDots(std::vector<QPointF> &dots, int w, int h, const Target &target)
+{
+    for (const QPointF &dot : dots) {
+        const double px = pixelCentre(float(dot.x())), py = pixelCentre(float(dot.y()));
+        if (px > 0 && py > 0 && px < w && py < h) {
+            target.rows(int(py), int(py));
+            target.pixel(int(px), int(py));
+        }
+    }
+    dots.clear();
+}
+
+// Fills the paths (twips): each one's rows, those whose pixel centres lie inside.
+template <typename Target>
+void drawFills(std::vector<QPainterPath> &paths, SpanFiller &filler, std::vector<PixelSpan> &spans, int w, int h,
+               const Target &target)
 {
     const QTransform toPixels = QTransform::fromScale(PixelsPerTwip, PixelsPerTwip);
     for (const QPainterPath &path : paths) {
@@ -549,8 +617,8 @@ void drawFills(std::vector<QPainterPath> &paths, SpanFiller &filler, std::vector
         for (const PixelSpan &span : spans) {
             const int x0 = std::max(span.x0, 0), x1 = std::min(span.x1, w - 1);
             if (span.y >= 0 && span.y < h && x0 <= x1) {
-                QRgb *row = reinterpret_cast<QRgb *>(bits + span.y * stride);
-                std::fill(row + x0, row + x1 + 1, colour);
+                target.rows(span.y, span.y);
+                target.row(span.y, x0, x1);
             }
         }
     }
@@ -578,45 +646,102 @@ void RasterCanvas::waitForWorker() const
 void RasterCanvas::handOverQueued() const
 {
     waitForWorker();
-    if ((m_queued.empty() && m_fills.empty()) || m_image.isNull()) {
+    if ((m_queued.empty() && m_fills.empty() && m_dots.empty()) || m_image.isNull()) {
         m_queued.clear();
         m_fills.clear();
+        m_dots.clear();
         return;
     }
-    uchar *const bits = m_image.bits(); // detaches here, on this thread
-    m_bits = nullptr;
+    const int w = m_image.width(), h = m_image.height();
+    // The worker sets bits of a mask, an eighth of a byte a pixel, which the caches hold where the
+    // picture's own pixels would miss them at nearly every step of a steep line; the mask is laid onto
+    // the picture when it is read or the colour changes. Without memory for a mask, it draws on the picture.
+    const qsizetype perRow = (qsizetype(w) + 63) / 64;
+    if (m_maskSize != QSize(w, h)) {
+        settleMask();
+        try {
+            m_mask.assign(std::size_t(perRow) * std::size_t(h), 0);
+            m_maskSize = QSize(w, h);
+        } catch (const std::bad_alloc &) {
+            m_mask.clear();
+            m_maskSize = QSize();
+        }
+    }
     std::swap(m_queued, m_handedOver);
     m_queued.clear();
     std::swap(m_fills, m_fillsHandedOver);
     m_fills.clear();
-    const int w = m_image.width(), h = m_image.height();
-    const qsizetype stride = m_image.bytesPerLine();
-    const QRgb colour = m_foreRgb;
-    m_worker = std::async(std::launch::async, [this, bits, w, h, stride, colour] {
-        drawRuns(m_handedOver, bits, w, h, stride, colour);
-        drawFills(m_fillsHandedOver, m_queuedFiller, m_queuedSpans, bits, w, h, stride, colour);
+    std::swap(m_dots, m_dotsHandedOver);
+    m_dots.clear();
+    if (m_maskSize.isValid()) {
+        const MaskTarget target{m_mask.data(), perRow, &m_maskTop, &m_maskBottom};
+        m_worker = std::async(std::launch::async, [this, w, h, target] {
+            drawRunsInOrder(m_handedOver, w, h, target);
+            m_handedOver.clear();
+            drawDots(m_dotsHandedOver, w, h, target);
+            drawFills(m_fillsHandedOver, m_queuedFiller, m_queuedSpans, w, h, target);
+        });
+        return;
+    }
+    const ImageTarget target{m_image.bits(), m_image.bytesPerLine(), m_foreRgb}; // detaches here, on this thread
+    m_bits = nullptr;
+    m_worker = std::async(std::launch::async, [this, w, h, target] {
+        drawRunsSorted(m_handedOver, w, h, target);
+        drawDots(m_dotsHandedOver, w, h, target);
+        drawFills(m_fillsHandedOver, m_queuedFiller, m_queuedSpans, w, h, target);
     });
+}
+
+void RasterCanvas::settleMask() const
+{
+    waitForWorker();
+    if (m_maskTop > m_maskBottom)
+        return;
+    uchar *const bits = m_image.bits(); // detaches here
+    m_bits = nullptr;
+    const qsizetype stride = m_image.bytesPerLine();
+    const qsizetype perRow = (qsizetype(m_maskSize.width()) + 63) / 64;
+    const QRgb colour = m_foreRgb;
+    for (int y = m_maskTop; y <= m_maskBottom; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        quint64 *words = m_mask.data() + y * perRow;
+        for (qsizetype i = 0; i < perRow; ++i) {
+            quint64 word = words[i];
+            if (!word)
+                continue;
+            words[i] = 0;
+            if (word == ~quint64(0)) {
+                std::fill(line + i * 64, line + i * 64 + 64, colour);
+                continue;
+            }
+            for (; word; word &= word - 1)
+                line[i * 64 + std::countr_zero(word)] = colour;
+        }
+    }
+    m_maskTop = std::numeric_limits<int>::max();
+    m_maskBottom = -1;
 }
 
 void RasterCanvas::drawQueued() const
 {
     // A drawing in many colours finishes a short queue at each change of colour.
-    if (m_queued.size() < ShortQueue && m_fills.size() < ShortFills) {
-        waitForWorker();
-        if ((!m_queued.empty() || !m_fills.empty()) && !m_image.isNull()) {
-            uchar *const bits = m_image.bits(); // detaches here
+    if (m_queued.size() < ShortQueue && m_dots.size() < ShortQueue && m_fills.size() < ShortFills) {
+        settleMask();
+        if ((!m_queued.empty() || !m_dots.empty() || !m_fills.empty()) && !m_image.isNull()) {
+            const ImageTarget target{m_image.bits(), m_image.bytesPerLine(), m_foreRgb}; // detaches here
             m_bits = nullptr;
             const int w = m_image.width(), h = m_image.height();
-            const qsizetype stride = m_image.bytesPerLine();
-            drawRunsInOrder(m_queued, bits, w, h, stride, m_foreRgb);
-            drawFills(m_fills, m_queuedFiller, m_queuedSpans, bits, w, h, stride, m_foreRgb);
+            drawRunsInOrder(m_queued, w, h, target);
+            drawDots(m_dots, w, h, target);
+            drawFills(m_fills, m_queuedFiller, m_queuedSpans, w, h, target);
         }
         m_queued.clear();
+        m_dots.clear();
         m_fills.clear();
         return;
     }
     handOverQueued();
-    waitForWorker();
+    settleMask();
 }
 
 QImage RasterCanvas::image() const

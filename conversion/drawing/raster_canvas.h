@@ -8,6 +8,7 @@
 #include <QPolygonF>
 
 #include <future>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,7 @@ private:
     void drawQueued() const;
     void handOverQueued() const;
     void waitForWorker() const;
+    void settleMask() const;
 
 public:
     // A one-pixel run: pixel ends, both set.
@@ -78,7 +80,16 @@ private:
     // Outlines to fill, in twips, waiting like the runs, and the worker's batch of them.
     mutable std::vector<QPainterPath> m_fills;
     mutable std::vector<QPainterPath> m_fillsHandedOver;
+    // One-pixel dots, in twips, waiting like the runs, and the worker's batch of them.
+    mutable std::vector<QPointF> m_dots;
+    mutable std::vector<QPointF> m_dotsHandedOver;
     mutable std::future<void> m_worker;
+    // Pixels set by the worker, a bit each, rows of whole 64-bit words; laid onto the image in the
+    // foreground colour by settleMask(). Rows m_maskTop to m_maskBottom may hold set bits.
+    mutable std::vector<quint64> m_mask;
+    mutable QSize m_maskSize;
+    mutable int m_maskTop = std::numeric_limits<int>::max();
+    mutable int m_maskBottom = -1;
 
     float m_width = ViewportWidth;
     float m_height = ViewportHeight;
