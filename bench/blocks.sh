@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 references=${1:-1000000}
-time_limit=${BLOCKS_TIME_LIMIT:-90}        # seconds, for a million references on this machine size
+time_limit=${BLOCKS_TIME_LIMIT:-45}        # seconds, for a million references on this machine size (22.5 s measured)
 memory_limit_mib=${BLOCKS_MEMORY_LIMIT:-275} # the 147 MiB picture, 64 MiB of definitions and the rest
 bash scripts/build.sh >/dev/null
 work=$(mktemp -d)
