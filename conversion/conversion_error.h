@@ -33,7 +33,8 @@ public:
 
     /// Records the file, and the line where the failure has none yet.
     void setPlace(const QString &file, qint64 line);
-    /// Moves the line named, if any, `lines` further down: for a part of a file read as if it began at line 1.
+    /// Moves the line named, if any, by `lines` (up where negative): for a part of a file read with lines
+    /// counted from elsewhere.
     void moveDown(qint64 lines);
 
     /// "FILE:LINE: cause", "FILE: cause" or just the cause, as far as known.

@@ -14,6 +14,9 @@
 #include <thread>
 
 namespace {
+// The line the second half's reader gives its first line.
+constexpr qint64 SecondHalfLines = qint64(1) << 48;
+
 // Below this the second thread costs more than it saves.
 std::atomic<qint64> halvesThreshold{qint64(8) << 20};
 
@@ -108,7 +111,10 @@ void ReadEntitySection(EntityContext &ctx, ConversionProgress *progress)
         try {
             DxfReader secondReader(path, progress);
             secondReader.setStopFlag(&stop);
-            secondReader.seek(split, 1); // lines count from the half's start; moved down once known
+            // Its lines count from far beyond any file's, so that they tell themselves apart from the lines of
+            // block definitions (read through their own readers, numbered as in the file), and move to their
+            // place once the first half has counted the lines before its start.
+            secondReader.seek(split, SecondHalfLines + 1);
             DrawingMapping map(half, ctx.canvas); // measures only: the canvas is read, never drawn on
             EntityContext secondCtx(secondReader, half, ctx.canvas, map, expansion);
             ReadEntities(secondCtx);
@@ -141,7 +147,8 @@ void ReadEntitySection(EntityContext &ctx, ConversionProgress *progress)
         try {
             std::rethrow_exception(failure);
         } catch (ConversionError &error) {
-            error.moveDown(reader.currentLine() - 1);
+            if (error.line() > SecondHalfLines)
+                error.moveDown(reader.currentLine() - 1 - SecondHalfLines);
             throw;
         }
     }

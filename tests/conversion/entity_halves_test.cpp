@@ -84,7 +84,7 @@ TEST_P(EntityHalves, MeasureAndDrawAsTheWholeDoes)
     const Converted halves = convert(folder, dxf, true);
     ASSERT_EQ(whole.error.has_value(), halves.error.has_value());
     if (whole.error)
-        EXPECT_EQ(halves.error->message(), whole.error->message());
+        EXPECT_EQ(halves.error->message().toStdString(), whole.error->message().toStdString());
     EXPECT_EQ(halves.state.Extent.minX, whole.state.Extent.minX);
     EXPECT_EQ(halves.state.Extent.minY, whole.state.Extent.minY);
     EXPECT_EQ(halves.state.Extent.maxX, whole.state.Extent.maxX);
@@ -138,6 +138,14 @@ QByteArray endless(int count)
     return out;
 }
 
+QByteArray overflowInBlock()
+{
+    const QByteArray block = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nFAR\n10\n0\n20\n0\n"
+                             "0\nLINE\n10\n0\n20\n0\n11\n1e300\n21\n0\n0\nENDBLK\n0\nENDSEC\n";
+    return block + "0\nSECTION\n2\nENTITIES\n" + lines(0, 200) + "0\nINSERT\n2\nFAR\n10\n0\n20\n0\n" +
+           "0\nENDSEC\n0\nEOF\n";
+}
+
 QByteArray cutShort() { return Blocks + "0\nSECTION\n2\nENTITIES\n" + lines(0, 300) + "0\nLINE\n10\n1\n"; }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"file cut short in the second half", cutShort()},
                     Case{"endless lines", withEntities(lines(0, 150) + endless(2) + lines(150, 300))},
                     // Endless lines widen nothing: the second half measures nothing at all.
-                    Case{"second half measures nothing", withEntities(lines(0, 20) + endless(100))}),
+                    Case{"second half measures nothing", withEntities(lines(0, 20) + endless(100))},
+                    // The error stands on a line of the block, which the second half reads through a reference.
+                    Case{"error in a block reached from the second half", overflowInBlock()}),
     [](const testing::TestParamInfo<Case> &info) {
         QByteArray name = info.param.name;
         return name.replace(' ', '_').toStdString();
