@@ -1,5 +1,5 @@
 #include "mtext_codes.h"
-#include "special_codes.h"
+#include "percent_codes.h"
 #include "text_limits.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ struct CodesCase
     TextRuns runs;
 };
 
-TEST(TextCodes, SpecialCodesOfText)
+TEST(TextCodes, PercentCodesOfText)
 {
     const TextFormat under = with([](TextFormat &f) { f.underline = true; });
     const TextFormat both = with([](TextFormat &f) { f.underline = f.overline = true; });

@@ -1,7 +1,7 @@
 #include "mtext_codes.h"
 
 #include "numbers.h"
-#include "special_codes.h"
+#include "percent_codes.h"
 #include "text_limits.h"
 
 #include <QList>

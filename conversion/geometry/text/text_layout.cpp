@@ -1,7 +1,7 @@
 #include "text_layout.h"
 
 #include "mtext_codes.h"
-#include "special_codes.h"
+#include "percent_codes.h"
 #include "text_limits.h"
 #include "text_line.h"
 

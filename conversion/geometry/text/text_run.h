@@ -23,7 +23,7 @@ struct TextFormat
     bool operator==(const TextFormat &) const = default;
 };
 
-// A piece of text in one format, as the special and inline codes cut it.
+// A piece of text in one format, as the %% codes and the inline codes cut it.
 struct TextRun
 {
     enum class Kind {

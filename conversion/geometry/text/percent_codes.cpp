@@ -1,4 +1,4 @@
-#include "special_codes.h"
+#include "percent_codes.h"
 
 SymbolCode SymbolCodeAt(QStringView text, qsizetype at)
 {
