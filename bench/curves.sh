@@ -35,15 +35,11 @@ while (($#)); do
     esac
 done
 [[ $splines =~ ^[0-9]+$ && $hatches =~ ^[0-9]+$ && $runs =~ ^[1-9][0-9]*$ ]] || usage
-[[ -d $build ]] || { echo "bench: no build directory '$build'; build the project first (see README.md)" >&2; exit 1; }
-build=$(cd "$build" && pwd)
+source "$here/tools.sh"
+build=$(usable_build "$build" vantorel-dxfgen vantorel-convert)
 
 gen=$build/bench/vantorel-dxfgen
 convert=$build/vantorel-convert
-if [[ ! -x $gen || ! -x $convert ]]; then
-    [[ -f $build/CMakeCache.txt ]] || { echo "bench: $build is not a configured build directory" >&2; exit 1; }
-    cmake --build "$build" --target vantorel-dxfgen vantorel-convert
-fi
 timer=/usr/bin/time
 [[ -x $timer ]] || { echo "bench: GNU time ($timer, Debian package 'time') is needed for peak memory" >&2; exit 1; }
 

@@ -33,16 +33,12 @@ while (($#)); do
     esac
 done
 [[ $entities =~ ^[0-9]+$ && $runs =~ ^[1-9][0-9]*$ ]] || usage
-[[ -d $build ]] || { echo "bench: no build directory '$build'; build the project first (see README.md)" >&2; exit 1; }
-build=$(cd "$build" && pwd)
+source "$here/tools.sh"
+build=$(usable_build "$build" vantorel-dxfgen vantorel-floor vantorel-convert)
 
 gen=$build/bench/vantorel-dxfgen
 floor=$build/bench/vantorel-floor
 convert=$build/vantorel-convert
-if [[ ! -x $gen || ! -x $floor || ! -x $convert ]]; then
-    [[ -f $build/CMakeCache.txt ]] || { echo "bench: $build is not a configured build directory" >&2; exit 1; }
-    cmake --build "$build" --target vantorel-dxfgen vantorel-floor vantorel-convert
-fi
 
 # Peak memory comes from GNU time; on a machine without it, install it, and
 # failing that poll the kernel's high-water mark while the program runs.
