@@ -64,7 +64,7 @@ TEST(TextFont, ShapeFontNamesMapToHersheyFonts)
     FontLibrary fonts;
     TextFont &simplex = fonts.file(QStringLiteral("romans"));
     for (const char *name : {"txt", "TXT.SHX", "simplex.shx", "romans.shx", "", "isocp.shx", "C:\\Fonts\\romans.shx",
-                             "nosuch.shx", "monotxt"})
+                             "nosuch.shx", "monotxt", "standard"})
         EXPECT_EQ(&fonts.file(QString::fromLatin1(name)), &simplex) << name;
     EXPECT_NE(&fonts.file(QStringLiteral("romand.shx")), &simplex);
     EXPECT_NE(&fonts.file(QStringLiteral("gothice")), &simplex);

@@ -20,6 +20,7 @@ constexpr ShapeFont ShapeFonts[] = {
     {"italicc", "timesi"},   {"italict", "timesib"},  {"scripts", "scripts"},  {"scriptc", "scriptc"},
     {"greeks", "greeks"},    {"greekc", "greekc"},    {"gothic", "gothgbt"},   {"gothice", "gothgbt"},
     {"gothicg", "gothgrt"},  {"gothici", "gothitt"},  {"cyrillic", "cyrillic"}, {"cyriltlc", "cyrilc_1"},
+    {"standard", "rowmans"}, // the single-stroke font some CAD programs name "standard"; no TrueType font is called so
 };
 constexpr const char *StandardShapeFont = "rowmans";
 
