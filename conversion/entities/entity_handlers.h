@@ -32,6 +32,11 @@ void DoRay(EntityContext &ctx);
 void DoSolid(EntityContext &ctx);
 /// 3DFACE: its visible edges.
 void Do3DFace(EntityContext &ctx);
+/// MESH: the edges of its faces at the control level; the smoothed levels a CAD program derives are not drawn.
+void DoMesh(EntityContext &ctx);
+/// IMAGE: the image's frame, its clipping boundary when clipped, as CAD shows it around the image and in
+/// its place when the image file is not at hand. The picture itself is a file that the drawing only names.
+void DoImage(EntityContext &ctx);
 /// SPLINE: the curve, within a quarter pixel.
 void DoSpline(EntityContext &ctx);
 /// HATCH: the area inside its boundary loops, filled solid or with its pattern's lines; not the boundary.

@@ -5,7 +5,7 @@
 
 namespace {
 // A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 28> Handlers{{
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 30> Handlers{{
     {"LINE", DoLine},
     {"LWPOLYLINE", DoPolyline},
     {"CIRCLE", DoCircle},
@@ -16,6 +16,8 @@ constexpr std::array<std::pair<std::string_view, EntityHandler>, 28> Handlers{{
     {"SOLID", DoSolid},
     {"TRACE", DoSolid},
     {"3DFACE", Do3DFace},
+    {"MESH", DoMesh},
+    {"IMAGE", DoImage},
     {"XLINE", DoXLine},
     {"RAY", DoRay},
     {"3DLINE", DoLine},

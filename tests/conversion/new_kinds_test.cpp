@@ -272,6 +272,58 @@ TEST(Face, SeventyHidesEdges)
               (std::vector{e1, e2, segment(30, 30, 10, 10)}));
 }
 
+TEST(Image, FrameIsTheImageOrItsClippingBoundary)
+{
+    // 40 x 20 pixels of half a unit from (10, 10); clip corners are in pixels, counted down from the top left.
+    const QByteArray image = "0\nIMAGE\n10\n10\n20\n10\n30\n0\n11\n0.5\n21\n0\n12\n0\n22\n0.5\n13\n40\n23\n20\n";
+    const QByteArray rectangle = "71\n1\n91\n2\n14\n9.5\n24\n9.5\n14\n19.5\n24\n19.5\n";
+    const auto closed = [](std::initializer_list<QPointF> corners) {
+        std::vector<float> xy;
+        for (const QPointF &p : corners)
+            xy.insert(xy.end(), {cx(p.x()), cy(p.y())});
+        xy.insert(xy.end(), {xy[0], xy[1]});
+        return std::vector{Rec("polyline", xy)};
+    };
+    const auto whole = closed({{10, 20}, {30, 20}, {30, 10}, {10, 10}});
+    const struct
+    {
+        const char *name;
+        QByteArray entity;
+        std::vector<RecordingCanvas::Call> drawn;
+    } cases[] = {
+        {"Whole", image, whole},
+        {"BoundaryNotInUse", image + "280\n0\n" + rectangle, whole},
+        {"ClippedToARectangle", image + "280\n1\n" + rectangle, closed({{15, 15}, {20, 15}, {20, 10}, {15, 10}})},
+        {"ClippedToAPolygon", image + "280\n1\n71\n2\n91\n3\n14\n-0.5\n24\n-0.5\n14\n39.5\n24\n-0.5\n14\n19.5\n24\n19.5\n",
+         closed({{10, 20}, {30, 20}, {20, 10}})},
+        {"TurnedAQuarter",
+         "0\nIMAGE\n10\n10\n20\n10\n11\n0\n21\n0.5\n12\n-0.5\n22\n0\n13\n40\n23\n20\n",
+         closed({{0, 10}, {0, 30}, {10, 30}, {10, 10}})},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(drawnAtOne(k.entity), k.drawn);
+    }
+}
+
+TEST(Mesh, DrawsTheEdgesOfItsFaces)
+{
+    // Four vertices, then a face list of a triangle, a second triangle and a face that names a vertex the
+    // mesh lacks; then an edge list, creases and an override, whose 90s and 92s are not faces or vertices.
+    const QByteArray mesh = "0\nMESH\n100\nAcDbSubDMesh\n71\n2\n72\n0\n91\n0\n92\n4\n"
+                            "10\n10\n20\n10\n30\n0\n10\n30\n20\n10\n30\n0\n"
+                            "10\n30\n20\n30\n30\n5\n10\n10\n20\n30\n30\n5\n"
+                            "93\n11\n90\n3\n90\n0\n90\n1\n90\n2\n90\n3\n90\n0\n90\n2\n90\n3\n90\n2\n90\n0\n90\n7\n"
+                            "94\n1\n90\n0\n90\n1\n95\n1\n140\n0\n"
+                            "90\n1\n91\n0\n92\n1\n90\n0\n62\n1\n10\n99\n20\n99\n";
+    EXPECT_EQ(drawnAtOne(mesh),
+              (std::vector{Rec("polyline", {cx(10), cy(10), cx(30), cy(10), cx(30), cy(30), cx(10), cy(10)}),
+                           Rec("polyline", {cx(10), cy(10), cx(30), cy(30), cx(10), cy(30), cx(10), cy(10)})}));
+    // A face list that runs out draws the faces it has.
+    EXPECT_EQ(drawnAtOne("0\nMESH\n92\n2\n10\n10\n20\n10\n10\n30\n20\n10\n93\n9\n90\n2\n90\n0\n90\n1\n90\n4\n90\n0\n"),
+              (std::vector{segment(10, 10, 30, 10)}));
+}
+
 TEST(PolylineWidth, BandsWhereTheWidthReachesAPixel)
 {
     // From (10, 20) to (50, 20), and on to (50, 60) where a third vertex is written; the band's box is
