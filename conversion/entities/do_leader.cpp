@@ -147,7 +147,7 @@ void DoMultiLeader(EntityContext &ctx)
     text.referenceWidth = content.width * (content.scale > 0 ? content.scale : 1);
     const QByteArray style = ctx.state.TextStyleHandles.value(content.styleHandle);
     const std::string_view styleName(style.constData(), std::size_t(style.size()));
-    ctx.map.text(LayoutMText(text, TextStyleNamed(ctx.state, styleName), TextFonts(ctx.state)));
+    ctx.drawText(LayoutMText(text, TextStyleNamed(ctx.state, styleName), TextFonts(ctx.state)));
 }
 
 void DoMLine(EntityContext &ctx)

@@ -13,5 +13,5 @@ void DoMText(EntityContext &ctx)
         return;
     // The insertion point and direction are the drawing's own; the layout turns the text over itself
     // where its plane is seen from below.
-    ctx.map.text(LayoutMText(text, TextStyleNamed(ctx.state, text.style), TextFonts(ctx.state)));
+    ctx.drawText(LayoutMText(text, TextStyleNamed(ctx.state, text.style), TextFonts(ctx.state)));
 }

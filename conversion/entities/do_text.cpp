@@ -15,7 +15,7 @@ void drawText(EntityContext &ctx, TextEntity::Kind kind)
         return;
     // The layout places the text in its own plane (seen from below, it mirrors it), so the mapping keeps
     // the drawing's plane: the extrusion is applied once.
-    ctx.map.text(LayoutText(text, TextStyleNamed(ctx.state, text.style), TextFonts(ctx.state)));
+    ctx.drawText(LayoutText(text, TextStyleNamed(ctx.state, text.style), TextFonts(ctx.state)));
 }
 } // namespace
 

@@ -90,3 +90,10 @@ void EntityContext::updateVisibility()
     const std::string_view layer(name.constData(), std::size_t(name.size()));
     map.setVisible(!properties.invisible && !properties.paperSpace && !state.Layers.hides(layer));
 }
+
+void EntityContext::drawText(const TextShapes &shapes)
+{
+    if (!expansion.open.empty() && !shapes.glyphs.empty())
+        expansion.drawn += qint64(shapes.glyphs.size()) - 1; // the entity itself is counted already
+    map.text(shapes);
+}

@@ -95,6 +95,10 @@ public:
     /// Records a note for a verbose report, once, in the measuring pass.
     void note(const QString &text);
 
+    /// Hands a text's shapes to the mapping. Inside a reference each glyph counts against the budget as an
+    /// entity would, so that an array of a long text is bounded as one of many lines is.
+    void drawText(const TextShapes &shapes);
+
 private:
     QByteArray m_layerSeen; // the last layer name read
 };

@@ -13,10 +13,11 @@ struct HandlerRun
     ConversionState state;
     RecordingCanvas canvas;
     QString rest;
+    qint64 drawnThroughReferences = 0; // what the entity cost the budget of block references
 
     HandlerRun(EntityHandler handler, const QByteArray &lines, const char *multiplier = "17.8",
                double maxX = -std::numeric_limits<double>::infinity(),
-               double maxY = -std::numeric_limits<double>::infinity())
+               double maxY = -std::numeric_limits<double>::infinity(), bool insideReference = false)
     {
         TestFolder folder;
         DxfReader reader(folder.write(QStringLiteral("e.dxf"), lines + "0\nEOF\n"));
@@ -27,10 +28,13 @@ struct HandlerRun
         state.MaxY = maxY;
         DrawingMapping map(state, canvas);
         BlockExpansion expansion;
+        if (insideReference)
+            expansion.open.push_back("A");
         EntityContext ctx(reader, state, canvas, map, expansion);
         ctx.begin();
         handler(ctx);
         rest = QString::fromUtf8(reader.next());
+        drawnThroughReferences = expansion.drawn;
     }
 };
 

@@ -1,5 +1,6 @@
 #include "convert_helper.h"
 #include "gui_application.h"
+#include "handler_run.h"
 #include "picture_file.h"
 #include "raster_canvas.h"
 
@@ -167,6 +168,33 @@ TEST(TextConversion, HiddenTextIsNeitherMeasuredNorDrawn)
         ASSERT_FALSE(c.error) << c.error->message().toStdString();
         EXPECT_TRUE(c.state.Extent.empty());
         EXPECT_TRUE(c.canvas.drawing().empty());
+    }
+}
+
+TEST(TextConversion, InsideAReferenceEachGlyphCountsAgainstTheBudget)
+{
+    // The reader counts the entity itself; its glyphs with ink cost the rest, so that a vast array of a long
+    // text ends as soon as one of as many lines would.
+    EnsureGuiApplication();
+    const struct
+    {
+        const char *name;
+        EntityHandler handler;
+        QByteArray lines;
+        bool insideReference;
+        qint64 cost;
+    } cases[] = {
+        {"Text", DoText, "1\nHELLO\n40\n1\n", true, 4},
+        {"TextAtTheTopLevel", DoText, "1\nHELLO\n40\n1\n", false, 0},
+        {"SpacesHaveNoInk", DoText, "1\nA B\n40\n1\n", true, 1},
+        {"NothingToDraw", DoText, "1\n\n40\n1\n", true, 0},
+        {"MultilineText", DoMText, "1\nAB\\PCD\n40\n1\n", true, 3},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        const HandlerRun run(k.handler, k.lines, "1", -std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), k.insideReference);
+        EXPECT_EQ(run.drawnThroughReferences, k.cost);
     }
 }
 
