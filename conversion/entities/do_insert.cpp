@@ -6,6 +6,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 // Reads the ATTRIB entities that follow a reference, up to SEQEND; each is drawn as its kind's handler draws it.
@@ -79,16 +81,36 @@ void DoInsert(EntityContext &ctx)
         columns = columnSpacing == 0 ? 1 : std::max<qint64>(columns, 1);
         rows = rowSpacing == 0 ? 1 : std::max<qint64>(rows, 1);
         // The copies are the first one moved along the rows and columns, so their extent is that of the
-        // four corner copies: measuring needs no more.
-        const bool cornersOnly = !ctx.drawing();
+        // four corner copies: measuring needs no more. In drawing, an array denser than the picture can show
+        // is drawn every so many copies, the fewest that lie half a pixel apart: every pixel along a row or
+        // column is still reached by a copy less than a pixel away. The last row and column always are.
+        const auto stride = [&](qint64 count, double dx, double dy) -> qint64 {
+            if (count <= 2)
+                return 1;
+            if (!ctx.drawing())
+                return count - 1;
+            double perUnit = std::numeric_limits<double>::quiet_NaN();
+            try {
+                perUnit = ctx.map.scale();
+            } catch (const ConversionError &) {
+                // A multiplier that is no number fails where geometry first needs it, as it always has.
+            }
+            const QTransform linear = turn * plane * ctx.map.blockTransform();
+            const QPointF along = linear.map(QPointF(dx, dy)) - linear.map(QPointF());
+            const double step = std::max(std::abs(along.x()), std::abs(along.y())) * perUnit; // pixels
+            constexpr double Unseen = 0.5; // pixels
+            if (!(step < Unseen)) // also a step that is no number
+                return 1;
+            if (!(step > 0))
+                return count - 1;
+            return qint64(std::min(std::ceil(Unseen / step), double(count - 1)));
+        };
+        const auto next = [](qint64 i, qint64 by, qint64 count) { return i < count - 1 ? std::min(i + by, count - 1) : count; };
+        const qint64 rowStride = stride(rows, 0, rowSpacing), columnStride = stride(columns, columnSpacing, 0);
         // A copy that draws nothing (a missing or recursive block, the budget spent) says so for all.
         bool drawn = true;
-        for (qint64 r = 0; r < rows && drawn; ++r) {
-            if (cornersOnly && r > 0 && r < rows - 1)
-                r = rows - 1;
-            for (qint64 c = 0; c < columns && drawn; ++c) {
-                if (cornersOnly && c > 0 && c < columns - 1)
-                    c = columns - 1;
+        for (qint64 r = 0; r < rows && drawn; r = next(r, rowStride, rows)) {
+            for (qint64 c = 0; c < columns && drawn; c = next(c, columnStride, columns)) {
                 const QTransform placement = QTransform::fromScale(sx, sy) *
                                              QTransform::fromTranslate(double(c) * columnSpacing, double(r) * rowSpacing) *
                                              turn * QTransform::fromTranslate(x, y) * plane;

@@ -89,6 +89,56 @@ TEST(Blocks, ArraysDrawEveryCopyOnItsRowAndColumn)
     EXPECT_EQ(got, want);
 }
 
+TEST(Blocks, ArraysDenserThanThePictureDrawTheCopiesHalfAPixelApart)
+{
+    // At multiplier 1 a unit is a pixel. Drawn: every so many copies, the fewest half a pixel apart, and the
+    // last; measured: the corners, as before.
+    const struct
+    {
+        const char *name;
+        QByteArray insert;
+        std::vector<std::pair<double, double>> offsets; // of the copies drawn, pixels
+    } cases[] = {
+        {"APixelApartEveryCopy", "70\n4\n44\n1\n", {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+        {"HalfAPixelApartEveryCopy", "70\n4\n44\n0.5\n", {{0, 0}, {0.5, 0}, {1, 0}, {1.5, 0}}},
+        {"AFifthApartEveryThirdAndTheLast", "70\n10\n44\n0.2\n", {{0, 0}, {0.6, 0}, {1.2, 0}, {1.8, 0}}},
+        {"RowsAlike", "71\n5\n45\n0.25\n", {{0, 0}, {0, 0.5}, {0, 1}}},
+        {"TurnedTheStepIsTheDrawnOne", "50\n90\n70\n10\n44\n0.2\n", {{0, 0}, {0, 0.6}, {0, 1.2}, {0, 1.8}}},
+        {"AllInOnePixelFirstAndLast", "70\n1000\n44\n1e-9\n", {{0, 0}, {999e-9, 0}}},
+    };
+    DrawingSettings atOne;
+    atOne.multiplier = QStringLiteral("1");
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        TestFolder folder;
+        const Converted c = ConvertDxf(folder,
+                                       drawing({}, block("DOT", "0\nPOINT\n10\n0\n20\n0\n"),
+                                               "0\nINSERT\n2\nDOT\n10\n100\n20\n100\n" + k.insert),
+                                       atOne);
+        ASSERT_FALSE(c.error) << c.error->message().toStdString();
+        std::vector<std::pair<float, float>> got, want;
+        for (const auto &call : callsOf(c, "point"))
+            got.emplace_back(call.args[0], call.args[1]);
+        for (const auto &[dx, dy] : k.offsets)
+            want.emplace_back(float(((100 + dx) - 1) * 15), float(c.state.CanvasHeight - ((100 + dy) - 1) * 15));
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(Blocks, ADenseArrayStillReachesEveryPixelItCovers)
+{
+    // 251 copies of a vertical line 0.04 pixels apart at multiplier 10: a solid band 10 pixels wide.
+    TestFolder folder;
+    const QImage band = picture(folder, drawing({}, block("BAR", line(0, 0, 0, 1)),
+                                                "0\nINSERT\n2\nBAR\n10\n2\n20\n2\n70\n251\n44\n0.004\n"));
+    const int bottom = band.height() - 1 - 20, top = bottom - 10; // y = 2 and 3 units
+    for (int y = top + 1; y < bottom; ++y)
+        for (int x = 20; x <= 30; ++x)
+            ASSERT_EQ(band.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << ", " << y;
+    EXPECT_EQ(band.pixel(19, bottom - 5) & 0xFFFFFF, 0u);
+    EXPECT_EQ(band.pixel(31, bottom - 5) & 0xFFFFFF, 0u);
+}
+
 TEST(Blocks, LayerZeroTakesTheReferencesLayer)
 {
     // A frozen reference hides all it holds; one on a layer that is only off hides what takes its layer.
