@@ -40,8 +40,10 @@ void DoHatch(EntityContext &ctx)
         lines = HatchPatternLines(hatch.patternLines, loops, map.visibleArea(),
                                   std::size_t(std::min(pixels, double(MaxPatternPieces))));
     }
-    if (lines)
+    if (lines) {
+        ctx.countPieces(qint64(lines->size()));
         map.segments(*lines);
+    }
     else
         map.fill(HatchBoundary(loops));
 }

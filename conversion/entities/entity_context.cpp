@@ -93,7 +93,6 @@ void EntityContext::updateVisibility()
 
 void EntityContext::drawText(const TextShapes &shapes)
 {
-    if (!expansion.open.empty() && !shapes.glyphs.empty())
-        expansion.drawn += qint64(shapes.glyphs.size()) - 1; // the entity itself is counted already
+    countPieces(qint64(shapes.glyphs.size()));
     map.text(shapes);
 }

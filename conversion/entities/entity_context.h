@@ -95,8 +95,15 @@ public:
     /// Records a note for a verbose report, once, in the measuring pass.
     void note(const QString &text);
 
-    /// Hands a text's shapes to the mapping. Inside a reference each glyph counts against the budget as an
-    /// entity would, so that an array of a long text is bounded as one of many lines is.
+    /// Inside a reference, counts the `pieces` that one entity draws (glyphs, pattern lines) against the
+    /// budget as so many entities, the entity itself already counted; so that an array of a long text or a
+    /// patterned hatch is bounded as one of many lines is.
+    void countPieces(qint64 pieces)
+    {
+        if (!expansion.open.empty() && pieces > 1)
+            expansion.drawn += pieces - 1;
+    }
+    /// Hands a text's shapes to the mapping, its glyphs counted as countPieces() says.
     void drawText(const TextShapes &shapes);
 
 private:

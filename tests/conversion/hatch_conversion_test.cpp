@@ -155,6 +155,20 @@ TEST(HatchConversion, InsideABlockItTurnsScalesAndMirrorsWithIt)
     EXPECT_EQ(fills.front(), Rec("fill", {2700, 5555, 3000, 5855}));
 }
 
+TEST(HatchConversion, InsideAReferenceEachPatternLineCountsAgainstTheBudget)
+{
+    // Seven pieces of level lines (two rows cut by the island): the reader counts the hatch, they the rest.
+    constexpr double Unset = -std::numeric_limits<double>::infinity();
+    const QByteArray level = hatchCodes("USER", false, levelLines("4")) + "0\nLINE\n";
+    const HandlerRun inside(DoHatch, level, "1", Unset, Unset, true);
+    const auto drawn = inside.canvas.drawing();
+    EXPECT_EQ(std::count_if(drawn.begin(), drawn.end(), [](const auto &call) { return call.op == QLatin1String("line"); }), 7);
+    EXPECT_EQ(inside.drawnThroughReferences, 6);
+    EXPECT_EQ(HandlerRun(DoHatch, level, "1").drawnThroughReferences, 0) << "at the top level";
+    EXPECT_EQ(HandlerRun(DoHatch, hatchCodes("SOLID", true, "") + "0\nLINE\n", "1", Unset, Unset, true).drawnThroughReferences, 0)
+        << "a solid fill is one piece";
+}
+
 TEST(HatchConversion, ItsBoundaryLiesInItsOwnPlaneAtItsElevation)
 {
     struct Case
