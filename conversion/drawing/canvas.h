@@ -68,7 +68,6 @@ public:
 
     /// A picture of the whole surface, width() / 15 by height() / 15 pixels.
     virtual QImage image() const = 0;
-
 };
 
 /// Pixels for a length in twips, as the raster canvas rounds it (halves to even, at least 1).

@@ -24,7 +24,6 @@ constexpr std::size_t ShortQueue = 1 << 12;
 // are filled on the converting thread.
 constexpr std::size_t FillBatch = 1 << 12;
 constexpr std::size_t ShortFills = 16;
-constexpr double SmallFill = 1e300; // pixels high
 
 // Multiplying a single-precision twip count by the double nearest 1/15 floors to the same
 // pixel as dividing by 15 would: the product's error is far below a float's step.
@@ -121,7 +120,6 @@ RasterCanvas::~RasterCanvas()
 {
     if (m_worker.valid())
         m_worker.wait();
-
     endPainting();
 }
 
@@ -372,23 +370,14 @@ void RasterCanvas::drawPolyline(const QPointF *points, qsizetype count)
 
 void RasterCanvas::fillPath(const QPainterPath &path)
 {
-    // Filled as rows of pixels through the run queue: far cheaper than the painter for the many small
-    // outlines of text, and the same pixels, those whose centres lie inside.
+    // Filled as rows of pixels, those whose centres lie inside: far cheaper than the painter for the many
+    // small outlines of text. Outlines come in thousands, so they wait in batches and the worker finds
+    // their rows.
     if (!m_surfaceReady)
         surface();
-    // Small outlines (glyphs, mostly) come in thousands: the worker finds their rows. A large one costs
-    // more than the rows it makes cost to draw, so this thread finds its rows and queues them.
-    if (path.controlPointRect().height() * PixelsPerTwip <= SmallFill) {
-        m_fills.push_back(path);
-        if (m_fills.size() == FillBatch)
-            handOverQueued();
-        return;
-    }
-    m_spans.clear();
-    m_filler.fill(path, QTransform::fromScale(PixelsPerTwip, PixelsPerTwip), m_pixels.width(), m_pixels.height(),
-                  m_spans);
-    for (const PixelSpan &span : m_spans)
-        queueRun(span.x0, span.y, span.x1, span.y);
+    m_fills.push_back(path);
+    if (m_fills.size() == FillBatch)
+        handOverQueued();
 }
 
 void RasterCanvas::drawCircle(float x, float y, float r)

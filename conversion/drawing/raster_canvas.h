@@ -105,10 +105,8 @@ private:
     mutable uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
     mutable std::unique_ptr<QPainter> m_painter;
-    QPolygonF m_outline; // reused buffers: the points of an outline, its visible run, and the rows of a fill
+    QPolygonF m_outline; // reused buffers: the points of an outline and its visible run
     QPolygonF m_run;
-    std::vector<PixelSpan> m_spans; // this thread's, for large outlines
-    SpanFiller m_filler;
     // For the queued outlines: the worker's, or this thread's while no worker runs.
     mutable std::vector<PixelSpan> m_queuedSpans;
     mutable SpanFiller m_queuedFiller;
