@@ -102,6 +102,15 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("line: everything in the line colour; drawing: each entity in its "
                                                     "own colour, colour 7 in the line colour (line)."),
                                      QStringLiteral("line|drawing"), QStringLiteral("line"));
+    const QCommandLineOption linetypes(QStringLiteral("linetypes"),
+                                       QStringLiteral("on: lines in their linetypes, dashed and dotted; off: every line "
+                                                      "continuous (on)."),
+                                       QStringLiteral("on|off"), QStringLiteral("on"));
+    const QCommandLineOption lineWeights(QStringLiteral("lineweights"),
+                                         QStringLiteral("on: lines as wide as their lineweights, in millimetres at the "
+                                                        "multiplier's pixels per drawing unit; off: at the draw "
+                                                        "width; auto: as the drawing shows them ($LWDISPLAY) (auto)."),
+                                         QStringLiteral("auto|on|off"), QStringLiteral("auto"));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Drawings converted at once (default: the number of cores, %1). Each "
                                                  "job holds one picture in memory.")
@@ -116,7 +125,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("Also tells, for each input, what was written or left alone, the "
                                                     "multiplier --size or --max-size chose, and what was not drawn."));
     parser.addOptions({help, version, output, outputDir, format, multiplier, width, margin, lineColour, background, fit,
-                       size, maxSize, colours, jobs, skipExisting, quiet, verbose});
+                       size, maxSize, colours, linetypes, lineWeights, jobs, skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
                                  QStringLiteral("INPUT.dxf..."));
 
@@ -179,6 +188,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (colourChoice != QLatin1String("line") && colourChoice != QLatin1String("drawing"))
         return usage(QStringLiteral("--colors takes line or drawing, not \"%1\"").arg(colourChoice));
     job.settings.drawingColors = colourChoice == QLatin1String("drawing");
+    const QString linetypeChoice = parser.value(linetypes);
+    if (linetypeChoice != QLatin1String("on") && linetypeChoice != QLatin1String("off"))
+        return usage(QStringLiteral("--linetypes takes on or off, not \"%1\"").arg(linetypeChoice));
+    job.settings.linetypes = linetypeChoice == QLatin1String("on");
+    const QString weightChoice = parser.value(lineWeights);
+    if (weightChoice == QLatin1String("on"))
+        job.settings.lineWeights = DrawingSettings::LineWeights::On;
+    else if (weightChoice == QLatin1String("off"))
+        job.settings.lineWeights = DrawingSettings::LineWeights::Off;
+    else if (weightChoice == QLatin1String("auto"))
+        job.settings.lineWeights = DrawingSettings::LineWeights::Auto;
+    else
+        return usage(QStringLiteral("--lineweights takes auto, on or off, not \"%1\"").arg(weightChoice));
 
     const QString requested = parser.value(format);
     job.format = FormatFor(job.output, requested);

@@ -5,6 +5,7 @@
 #include "drawing_extent.h"
 #include "drawing_header.h"
 #include "layer_table.h"
+#include "linetype_table.h"
 #include "text_decoder.h"
 #include "text_style.h"
 
@@ -35,6 +36,10 @@ struct ConversionState
     // What the measuring pass learns for the drawing pass.
     DrawingHeader Header;               // the HEADER section's version and code page
     LayerTable Layers;                  // the LAYER table
+    LinetypeTable Linetypes;            // the LTYPE table
+    bool DrawLinetypes = true;          // lines in their linetypes, not all continuous
+    double LineWeightScale = 0;         // pixels per hundredth of a millimetre of line weight in the drawing
+                                        // pass; 0: every line at the draw width
     BlockTable Blocks;                  // the BLOCKS section
     QHash<QByteArray, double> ArrowSizes; // the DIMSTYLE table: arrow size times scale by style name (upper case)
     QHash<QByteArray, TextStyle> TextStyles; // the STYLE table by name (upper case)

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-// The five settings a conversion reads, as their controls hold them: the
+// The settings a conversion reads, as their controls hold them: the
 // texts are converted (and may fail) only when the conversion uses them.
 struct DrawingSettings
 {
@@ -15,4 +15,8 @@ struct DrawingSettings
     Rgb backColor = 0x000000;                    // 0x00BBGGRR
     bool fit = false; // the picture holds just the drawing (and the margin around it), not the origin
     bool drawingColors = false; // each entity in its own colour (colour 7 and what has none in the line colour)
+    bool linetypes = true;      // lines in their linetypes (dashed, dotted), not all continuous
+    // Whether lines are as wide as their line weights: as the drawing says ($LWDISPLAY), always, or never.
+    enum class LineWeights { Auto, On, Off };
+    LineWeights lineWeights = LineWeights::Auto;
 };

@@ -8,6 +8,7 @@
 #include "entity_halves.h"
 #include "entity_stream.h"
 #include "font_library.h"
+#include "line_weight.h"
 #include "numbers.h"
 #include "recording_canvas.h"
 
@@ -173,17 +174,25 @@ bool within(QSizeF twips, QSize box)
 
 QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
 
-// HEADER: the variables that the reading of texts needs.
+// HEADER: the variables that the reading of texts needs, and how lines show.
 void readHeader(DxfReader &reader, DrawingHeader &header)
 {
     QByteArray *wanted = nullptr;
+    enum { Other, LinetypeScale, LineWeightDisplay } variable = Other;
     for (;;) {
         const DxfPair pair = reader.nextPair();
         if (pair.code == 0 && (pair.is("ENDSEC") || pair.is("EOF")))
             return;
-        if (pair.code == 9)
+        if (pair.code == 9) {
             wanted = pair.is("$ACADVER") ? &header.version : pair.is("$DWGCODEPAGE") ? &header.codePage : nullptr;
-        else if (wanted) {
+            variable = pair.is("$LTSCALE") ? LinetypeScale : pair.is("$LWDISPLAY") ? LineWeightDisplay : Other;
+        } else if (variable == LinetypeScale) {
+            header.linetypeScale = pair.number();
+            variable = Other;
+        } else if (variable == LineWeightDisplay) {
+            header.showsLineWeights = pair.integer() != 0;
+            variable = Other;
+        } else if (wanted) {
             *wanted = bytes(pair.value);
             wanted = nullptr;
         }
@@ -207,6 +216,10 @@ void readLayer(DxfReader &reader, LayerTable &layers)
             layer.frozen = pair.integer() & 1;
         else if (code == 420)
             layer.trueColor = pair.integer() & 0xFFFFFF;
+        else if (code == 6)
+            layer.linetype = bytes(pair.value);
+        else if (code == 370)
+            layer.lineWeight = pair.integer();
     }
     layers.add(std::string_view(name.constData(), std::size_t(name.size())), layer);
 }
@@ -333,6 +346,8 @@ void readTables(DxfReader &reader, ConversionState &state)
             readDimensionStyle(reader, state.ArrowSizes);
         else if (type == "STYLE")
             readTextStyle(reader, state);
+        else if (type == "LTYPE")
+            ReadLinetype(reader, state.Linetypes);
         else
             SkipRecord(reader);
     }
@@ -432,6 +447,9 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         // What the measuring pass learns is learnt anew.
         state.Header = DrawingHeader();
         state.Layers.clear();
+        state.Linetypes.clear();
+        state.DrawLinetypes = settings.linetypes;
+        state.LineWeightScale = 0;
         state.Blocks.clear();
         state.ArrowSizes.clear();
         state.TextStyles.clear();
@@ -445,8 +463,13 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         for (int pass = 1; pass <= 2; ++pass) {
             state.Pass = pass;
             readPass(state, canvas, progress);
-            if (pass == 1)
+            if (pass == 1) {
                 sizeCanvas(state, settings, canvas, viewport, seed);
+                const bool weights = settings.lineWeights == DrawingSettings::LineWeights::On ||
+                                     (settings.lineWeights == DrawingSettings::LineWeights::Auto &&
+                                      state.Header.showsLineWeights);
+                state.LineWeightScale = weights ? PixelsPerMillimetre(state) / 100 : 0;
+            }
         }
     } catch (ConversionError &error) {
         error.setPlace(state.DxfFileName, 0);

@@ -15,6 +15,9 @@ inline constexpr double TwipsPerPixel = 15.0;
 inline constexpr float ViewportWidth = 10410.0f;
 inline constexpr float ViewportHeight = 6525.0f;
 
+/// The widest line a line weight draws, in pixels.
+inline constexpr int MaxLineWeight = 32767;
+
 /// The largest picture a conversion may make, in pixels. The fuzzing build lowers it.
 #ifndef VANTOREL_MAX_CANVAS_SIDE
 #define VANTOREL_MAX_CANVAS_SIDE 30000.0
@@ -40,6 +43,10 @@ public:
     virtual void setForeColor(Rgb color) = 0;
     /// Sets the pen width in pixels; throws ConversionError(InvalidSetting) below 1 or above 32767.
     virtual void setDrawWidth(int pixels) = 0;
+    /// Sets the width in pixels of the lines, arcs, circles, polylines and dots that follow where it exceeds the
+    /// draw width: they are drawn that wide, with round caps and joins. 0 (or anything up to the draw width)
+    /// leaves them at the draw width; a width above MaxLineWeight is taken as MaxLineWeight. Never fails.
+    virtual void setLineWeight(int pixels) = 0;
 
     /// The surface's size in twips, as the canvas holds it.
     virtual float width() const = 0;

@@ -228,6 +228,8 @@ void RasterCanvas::setDrawWidth(int pixels)
     }
 }
 
+void RasterCanvas::setLineWeight(int pixels) { m_lineWeight = std::clamp(pixels, 0, MaxLineWeight); }
+
 void RasterCanvas::setWidth(float twips)
 {
     CheckCanvasSize(twips, m_height);
@@ -247,6 +249,13 @@ void RasterCanvas::setHeight(float twips)
 void RasterCanvas::plotPoint(float x, float y)
 {
     const double px = pixelCentre(x), py = pixelCentre(y);
+    if (weighted()) {
+        if (std::abs(px) <= 1e9 && std::abs(py) <= 1e9) {
+            const QPointF dot(painterPixel(x), painterPixel(y));
+            strokeWeighted(dot, dot);
+        }
+        return;
+    }
     if (m_drawWidth == 1) {
         // The hot path of dotted outlines: no call into the image per dot. NaN and
         // infinity fail these tests too.
@@ -261,7 +270,7 @@ void RasterCanvas::plotPoint(float x, float y)
 
 void RasterCanvas::plotPoints(const QPointF *points, qsizetype count)
 {
-    if (m_drawWidth != 1) {
+    if (m_drawWidth != 1 || weighted()) {
         Canvas::plotPoints(points, count);
         return;
     }
@@ -350,7 +359,7 @@ void RasterCanvas::drawPolyline(const QPointF *points, qsizetype count)
 {
     if (count <= 0)
         return;
-    if (m_drawWidth == 1) {
+    if (m_drawWidth == 1 && !weighted()) {
         // Text hands on many short polylines: their pixels come straight from the twips, without a copy.
         for (qsizetype i = 0; i < count; ++i)
             if (!finite(points[i].x(), points[i].y()))
@@ -404,7 +413,7 @@ void RasterCanvas::strokeArc(double cx, double cy, double r, double start, doubl
     if (!finite(cx, cy) || !std::isfinite(r) || !std::isfinite(start) || !std::isfinite(span) || r < 0)
         return;
     const double w = m_pixels.width(), h = m_pixels.height();
-    const double reach = m_drawWidth / 2.0 + 1;
+    const double reach = std::max(m_drawWidth, m_lineWeight) / 2.0 + 1;
     // Skip an outline that cannot touch the surface: too far away, or around it.
     const double nx = std::clamp(cx, 0.0, w) - cx;
     const double ny = std::clamp(cy, 0.0, h) - cy;
@@ -441,6 +450,13 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         if (!finite(points[i].x(), points[i].y()))
             return;
+    if (weighted()) {
+        if (count == 1)
+            strokeWeighted(points[0], points[0]);
+        for (qsizetype i = 1; i < count; ++i)
+            strokeWeighted(points[i - 1], points[i]);
+        return;
+    }
     if (m_drawWidth == 1) {
         strokeThin(count, [points](qsizetype i) { return points[i]; });
         return;
@@ -473,6 +489,66 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
         m_run << b;
     }
     flush();
+}
+
+namespace {
+// The x where k x lies within [lo, hi]: the whole line when k is 0 and 0 lies within, else nothing.
+void solveWithin(double k, double lo, double hi, double &from, double &to)
+{
+    if (k == 0) {
+        from = lo <= 0 && 0 <= hi ? -std::numeric_limits<double>::infinity() : 1;
+        to = lo <= 0 && 0 <= hi ? std::numeric_limits<double>::infinity() : 0;
+        return;
+    }
+    from = (k > 0 ? lo : hi) / k;
+    to = (k > 0 ? hi : lo) / k;
+}
+} // namespace
+
+void RasterCanvas::strokeWeighted(QPointF a, QPointF b)
+{
+    // Pixels whose centres lie within half the width of the segment. An odd width is centred on the pixel,
+    // an even one on the pixel corner to the left and above, as wide dots are, so that a line of width w
+    // covers w rows or columns.
+    const double r = m_lineWeight / 2.0;
+    const QPointF offset = m_lineWeight % 2 ? QPointF() : QPointF(-0.5, -0.5);
+    a += offset;
+    b += offset;
+    const int w = m_pixels.width(), h = m_pixels.height();
+    // Only the part that can reach the surface: the caps cut off lie beyond it.
+    if (!clipSegment(a, b, QRectF(-r - 1, -r - 1, w + 2 * r + 2, h + 2 * r + 2)))
+        return;
+    const QPointF d = b - a;
+    const double length = std::hypot(d.x(), d.y());
+    constexpr double Tolerance = 1e-9; // centres on the edge belong to the band
+    const int top = int(std::max(0.0, std::ceil(std::min(a.y(), b.y()) - r - Tolerance)));
+    const int bottom = int(std::min(double(h - 1), std::floor(std::max(a.y(), b.y()) + r + Tolerance)));
+    for (int y = top; y <= bottom; ++y) {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+        for (const QPointF &c : {a, b}) {
+            const double dy = y - c.y(), reach = r * r - dy * dy;
+            if (reach >= -Tolerance) {
+                const double half = std::sqrt(std::max(reach, 0.0));
+                lo = std::min(lo, c.x() - half);
+                hi = std::max(hi, c.x() + half);
+            }
+        }
+        if (length > 0) {
+            // Within r of the line through a and b, and between the perpendiculars at a and b.
+            const double uy = y - a.y();
+            double from1, to1, from2, to2;
+            solveWithin(d.y(), d.x() * uy - r * length, d.x() * uy + r * length, from1, to1);
+            solveWithin(d.x(), -d.y() * uy, length * length - d.y() * uy, from2, to2);
+            const double from = std::max(from1, from2), to = std::min(to1, to2);
+            if (from <= to) {
+                lo = std::min(lo, a.x() + from);
+                hi = std::max(hi, a.x() + to);
+            }
+        }
+        const double x0 = std::max(0.0, std::ceil(lo - Tolerance)), x1 = std::min(double(w - 1), std::floor(hi + Tolerance));
+        if (x0 <= x1)
+            queueRun(int(x0), y, int(x1), y);
+    }
 }
 
 namespace {

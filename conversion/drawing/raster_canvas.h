@@ -28,6 +28,7 @@ public:
     void setBackColor(Rgb color) override;
     void setForeColor(Rgb color) override;
     void setDrawWidth(int pixels) override;
+    void setLineWeight(int pixels) override;
     float width() const override { return m_width; }
     float height() const override { return m_height; }
     void setWidth(float twips) override;
@@ -44,6 +45,7 @@ public:
     Rgb backColor() const { return m_back; }
     Rgb foreColor() const { return m_fore; }
     int drawWidth() const { return m_drawWidth; }
+    int lineWeight() const { return m_lineWeight; }
 
 private:
     QImage &surface() const;
@@ -53,6 +55,10 @@ private:
     void fillDot(double px, double py);
     void strokeArc(double cx, double cy, double r, double start, double span);
     void strokeClipped(const QPointF *points, qsizetype count);
+    // True while lines are drawn at the line weight, wider than the draw width.
+    bool weighted() const { return m_lineWeight > m_drawWidth; }
+    // The round-capped band of the line weight's width around a segment, in painter pixels, as runs of rows.
+    void strokeWeighted(QPointF a, QPointF b);
 
     // The one-pixel pen over `count` points, the i-th in painter pixels given by pixelAt(i).
     template <typename PixelAt>
@@ -98,6 +104,7 @@ private:
     Rgb m_fore = 0xFFFFFF;
     QRgb m_foreRgb = 0xFFFFFFFF; // m_fore as the image stores it
     int m_drawWidth = 1;
+    int m_lineWeight = 0; // pixels; drawn only where wider than m_drawWidth
     mutable QImage m_image;
     mutable bool m_surfaceReady = false; // m_image has the size m_pixels
     // The image's pixels for direct writes; dropped whenever anything else may

@@ -14,7 +14,8 @@ class RecordingCanvas final : public Canvas
 public:
     struct Call
     {
-        QString op; // "point", "line", "circle", "arc", "polyline", "fill", "clear", "back", "fore", "drawWidth", "width", "height"
+        QString op; // "point", "line", "circle", "arc", "polyline", "fill", "clear", "back", "fore", "drawWidth", "lineWeight",
+                    // "width", "height"
         std::vector<float> args;
         bool operator==(const Call &other) const = default;
     };
@@ -23,6 +24,7 @@ public:
     void setBackColor(Rgb color) override { record("back", {float(color)}); }
     void setForeColor(Rgb color) override { record("fore", {float(color)}); }
     void setDrawWidth(int pixels) override;
+    void setLineWeight(int pixels) override { record("lineWeight", {float(pixels)}); }
     float width() const override { return m_width; }
     float height() const override { return m_height; }
     void setWidth(float twips) override;

@@ -19,6 +19,7 @@ void DoCircle(EntityContext &ctx)
         }
     }
     ctx.useEntityPlane();
+    ctx.useLinetype();
     if (startAngle == 0 && endAngle == 0)
         ctx.map.circle({x, y}, r);
     else

@@ -17,5 +17,7 @@ struct PolylineVertex
 
 /// Draws a polyline through `vertices` (the closing segment too when `closed`), as a CAD program does:
 /// segments straight or bulged; segments with a width that reaches a pixel are filled bands instead.
-/// A lone vertex is measured, not drawn. Never fails beyond what the mapping throws.
-void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed);
+/// A lone vertex is measured, not drawn. The mapping's linetype is laid on each segment alone, or with
+/// `patternRunsOn` run on across the vertices from the first. Never fails beyond what the mapping throws.
+void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed,
+                  bool patternRunsOn = false);

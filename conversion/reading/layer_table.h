@@ -13,6 +13,8 @@ struct Layer
     bool frozen = false; // code 70 bit 1
     int color = 7;       // code 62, its absolute value: the colour number
     qint32 trueColor = -1; // code 420, 0x00RRGGBB; -1 when the layer has none
+    QByteArray linetype;   // code 6: the name of its linetype; empty: continuous
+    int lineWeight = -3;   // code 370: hundredths of a millimetre; -3 the default
     bool hidden() const { return off || frozen; }
 };
 
