@@ -251,8 +251,7 @@ void RasterCanvas::plotPoint(float x, float y)
     const double px = pixelCentre(x), py = pixelCentre(y);
     if (weighted()) {
         if (std::abs(px) <= 1e9 && std::abs(py) <= 1e9) {
-            const QPointF dot(painterPixel(x), painterPixel(y));
-            strokeWeighted(dot, dot);
+            weightedDot(QPointF(painterPixel(x), painterPixel(y)));
         }
         return;
     }
@@ -451,10 +450,25 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
         if (!finite(points[i].x(), points[i].y()))
             return;
     if (weighted()) {
-        if (count == 1)
-            strokeWeighted(points[0], points[0]);
-        for (qsizetype i = 1; i < count; ++i)
-            strokeWeighted(points[i - 1], points[i]);
+        // Round ends and corners: a dot on each point that can reach the surface, bands between.
+        // A corner that turns so little that the bands' outer edges stay within a quarter pixel of the round
+        // join needs no dot: the chords of curves.
+        const double r = m_lineWeight / 2.0, reach = r + 1;
+        const double flatJoin = 1 - 0.25 / r; // cos(turn / 2) above this
+        const QRectF near(-reach, -reach, m_pixels.width() + 2 * reach, m_pixels.height() + 2 * reach);
+        for (qsizetype i = 0; i < count; ++i) {
+            bool dot = (i == 0 || points[i] != points[i - 1]) && near.contains(points[i]);
+            if (dot && i > 0 && i + 1 < count) {
+                const QPointF u = points[i] - points[i - 1], v = points[i + 1] - points[i];
+                const double lengths = std::hypot(u.x(), u.y()) * std::hypot(v.x(), v.y());
+                const double turn = lengths > 0 ? (u.x() * v.x() + u.y() * v.y()) / lengths : -1;
+                dot = !(std::sqrt(std::max(0.0, (1 + turn) / 2)) > flatJoin);
+            }
+            if (dot)
+                weightedDot(points[i]);
+            if (i > 0)
+                weightedBand(points[i - 1], points[i]);
+        }
         return;
     }
     if (m_drawWidth == 1) {
@@ -491,63 +505,53 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
     flush();
 }
 
-namespace {
-// The x where k x lies within [lo, hi]: the whole line when k is 0 and 0 lies within, else nothing.
-void solveWithin(double k, double lo, double hi, double &from, double &to)
+void RasterCanvas::weightedDot(QPointF centre)
 {
-    if (k == 0) {
-        from = lo <= 0 && 0 <= hi ? -std::numeric_limits<double>::infinity() : 1;
-        to = lo <= 0 && 0 <= hi ? std::numeric_limits<double>::infinity() : 0;
-        return;
+    // Pixels whose centres lie within half the width of the centre. An odd width is centred on the pixel, an
+    // even one on the pixel corner to the left and above, as wide dots are. The rows of the dot around a
+    // whole pixel are worked out once for each width.
+    if (m_dotWidth != m_lineWeight) {
+        m_dotWidth = m_lineWeight;
+        m_dotRows.clear();
+        const double r = m_lineWeight / 2.0, c = m_lineWeight % 2 ? 0 : -0.5;
+        constexpr double Tolerance = 1e-9; // centres on the edge belong to the dot
+        for (int dy = int(std::ceil(c - r - Tolerance)); dy <= int(std::floor(c + r + Tolerance)); ++dy) {
+            const double reach = std::sqrt(std::max(r * r - (dy - c) * (dy - c), 0.0));
+            m_dotRows.push_back({int(std::ceil(c - reach - Tolerance)), dy, int(std::floor(c + reach + Tolerance)), dy});
+        }
     }
-    from = (k > 0 ? lo : hi) / k;
-    to = (k > 0 ? hi : lo) / k;
-}
-} // namespace
-
-void RasterCanvas::strokeWeighted(QPointF a, QPointF b)
-{
-    // Pixels whose centres lie within half the width of the segment. An odd width is centred on the pixel,
-    // an even one on the pixel corner to the left and above, as wide dots are, so that a line of width w
-    // covers w rows or columns.
-    const double r = m_lineWeight / 2.0;
-    const QPointF offset = m_lineWeight % 2 ? QPointF() : QPointF(-0.5, -0.5);
-    a += offset;
-    b += offset;
+    const int x = int(std::lround(centre.x())), y = int(std::lround(centre.y()));
     const int w = m_pixels.width(), h = m_pixels.height();
-    // Only the part that can reach the surface: the caps cut off lie beyond it.
+    for (const Run &row : m_dotRows) {
+        const int py = y + row.y0, x0 = std::max(0, x + row.x0), x1 = std::min(w - 1, x + row.x1);
+        if (py >= 0 && py < h && x0 <= x1)
+            queueRun(x0, py, x1, py);
+    }
+}
+
+void RasterCanvas::weightedBand(QPointF a, QPointF b)
+{
+    const double r = m_lineWeight / 2.0;
+    const int w = m_pixels.width(), h = m_pixels.height();
+    // Only the part that can reach the surface.
     if (!clipSegment(a, b, QRectF(-r - 1, -r - 1, w + 2 * r + 2, h + 2 * r + 2)))
         return;
-    const QPointF d = b - a;
-    const double length = std::hypot(d.x(), d.y());
-    constexpr double Tolerance = 1e-9; // centres on the edge belong to the band
-    const int top = int(std::max(0.0, std::ceil(std::min(a.y(), b.y()) - r - Tolerance)));
-    const int bottom = int(std::min(double(h - 1), std::floor(std::max(a.y(), b.y()) + r + Tolerance)));
-    for (int y = top; y <= bottom; ++y) {
-        double lo = std::numeric_limits<double>::infinity(), hi = -lo;
-        for (const QPointF &c : {a, b}) {
-            const double dy = y - c.y(), reach = r * r - dy * dy;
-            if (reach >= -Tolerance) {
-                const double half = std::sqrt(std::max(reach, 0.0));
-                lo = std::min(lo, c.x() - half);
-                hi = std::max(hi, c.x() + half);
-            }
-        }
-        if (length > 0) {
-            // Within r of the line through a and b, and between the perpendiculars at a and b.
-            const double uy = y - a.y();
-            double from1, to1, from2, to2;
-            solveWithin(d.y(), d.x() * uy - r * length, d.x() * uy + r * length, from1, to1);
-            solveWithin(d.x(), -d.y() * uy, length * length - d.y() * uy, from2, to2);
-            const double from = std::max(from1, from2), to = std::min(to1, to2);
-            if (from <= to) {
-                lo = std::min(lo, a.x() + from);
-                hi = std::max(hi, a.x() + to);
-            }
-        }
-        const double x0 = std::max(0.0, std::ceil(lo - Tolerance)), x1 = std::min(double(w - 1), std::floor(hi + Tolerance));
-        if (x0 <= x1)
-            queueRun(int(x0), y, int(x1), y);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double major = std::max(std::abs(dx), std::abs(dy));
+    if (!(major > 0))
+        return;
+    // One-pixel lines side by side, as many as the band is thick along the minor axis; an even count has its
+    // extra line above or to the left, as an even dot leans. Each is one run for the worker.
+    const int lines = std::max(1, int(std::lround(m_lineWeight * std::hypot(dx, dy) / major)));
+    const int first = -(lines / 2);
+    const bool flat = std::abs(dx) >= std::abs(dy);
+    const int x0 = int(std::lround(a.x())), y0 = int(std::lround(a.y()));
+    const int x1 = int(std::lround(b.x())), y1 = int(std::lround(b.y()));
+    for (int k = first; k < first + lines; ++k) {
+        if (flat)
+            queueRun(x0, y0 + k, x1, y1 + k);
+        else
+            queueRun(x0 + k, y0, x1 + k, y1);
     }
 }
 

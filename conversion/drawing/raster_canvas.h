@@ -57,8 +57,10 @@ private:
     void strokeClipped(const QPointF *points, qsizetype count);
     // True while lines are drawn at the line weight, wider than the draw width.
     bool weighted() const { return m_lineWeight > m_drawWidth; }
-    // The round-capped band of the line weight's width around a segment, in painter pixels, as runs of rows.
-    void strokeWeighted(QPointF a, QPointF b);
+    // A round dot of the line weight's width, and the band of that width along a segment without its ends;
+    // in painter pixels, as runs for the worker.
+    void weightedDot(QPointF centre);
+    void weightedBand(QPointF a, QPointF b);
 
     // The one-pixel pen over `count` points, the i-th in painter pixels given by pixelAt(i).
     template <typename PixelAt>
@@ -105,6 +107,8 @@ private:
     QRgb m_foreRgb = 0xFFFFFFFF; // m_fore as the image stores it
     int m_drawWidth = 1;
     int m_lineWeight = 0; // pixels; drawn only where wider than m_drawWidth
+    int m_dotWidth = 0;           // the width m_dotRows are for
+    std::vector<Run> m_dotRows;   // a dot of that width around pixel 0, 0: one run a row
     mutable QImage m_image;
     mutable bool m_surfaceReady = false; // m_image has the size m_pixels
     // The image's pixels for direct writes; dropped whenever anything else may

@@ -79,8 +79,8 @@ void EntityContext::useLinetype()
     const std::vector<double> *pattern =
         state.Linetypes.find(std::string_view(name.constData(), std::size_t(name.size())));
     // A scale that is no number above 0 leaves the pattern as it stands.
-    const double own = properties.linetypeScale, drawing = state.Header.linetypeScale;
-    const double scale = (own > 0 && std::isfinite(own) ? own : 1) * (drawing > 0 && std::isfinite(drawing) ? drawing : 1);
+    const double own = properties.linetypeScale, global = state.Header.linetypeScale;
+    const double scale = (own > 0 && std::isfinite(own) ? own : 1) * (global > 0 && std::isfinite(global) ? global : 1);
     if (!pattern) {
         if (!map.linePattern().empty())
             map.setLinePattern({});

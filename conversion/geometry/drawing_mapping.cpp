@@ -341,9 +341,10 @@ void DrawingMapping::ellipseInPixels(double cx, double cy, double mx, double my,
     // flipping y, lays the axis along (mx, my) as the drawing shows it.
     const double theta = -ArcTangent(my, mx);
     useColor();
-    if (patternInTwips()) {
-        // Dashes follow the length along the curve: chords within a quarter pixel of it, from parameter 0 on a
-        // whole one, as the parameter runs.
+    const bool dashed = patternInTwips();
+    if (dashed || m_lineWeight > 1) {
+        // Dashes follow the length along the curve, and a wide line is drawn along it: chords within a quarter
+        // pixel of it, from parameter 0 on a whole one, as the parameter runs.
         const bool whole = ArcSweep(t0, t1) >= 2 * Pi;
         const double from = whole ? 0 : t0, sweep = whole ? 2 * Pi : ArcSweep(t0, t1);
         const QPointF A(mx, my), B = QPointF(-my, mx) * (mirrored ? -ratio : ratio);
@@ -356,8 +357,12 @@ void DrawingMapping::ellipseInPixels(double cx, double cy, double mx, double my,
             const QPointF p = c + A * std::cos(t) + B * std::sin(t);
             points[std::size_t(i)] = QPointF(p.x() * 15, (top - p.y()) * 15);
         }
-        if (dashedPath(points, whole ? DashAlignment::Closed : DashAlignment::Ends))
+        if (dashed && dashedPath(points, whole ? DashAlignment::Closed : DashAlignment::Ends))
             return;
+        if (m_lineWeight > 1) {
+            m_canvas.drawPolyline(points.data(), qsizetype(points.size()));
+            return;
+        }
     }
     PlotEllipseDots(m_canvas, double(m_state.CanvasHeight) / 15,
                     {cx + m_state.ShiftX / 15, cy + m_state.ShiftY / 15, a, b}, theta, t0, t1, mirrored);
