@@ -17,6 +17,7 @@ listing=$(dpkg-deb -c "$package" | awk '{ print $6 }')
 expected=(
     ./usr/bin/vantorel
     ./usr/bin/vantorel-convert
+    ./usr/share/man/man1/vantorel.1.gz
     ./usr/share/man/man1/vantorel-convert.1.gz
     ./usr/share/applications/vantorel.desktop
     ./usr/share/icons/hicolor/scalable/apps/vantorel.svg
@@ -35,7 +36,7 @@ for size in 16 22 24 32 48 64 128 256; do
     file "$root/usr/share/icons/hicolor/${size}x$size/apps/vantorel.png" | grep -q "PNG image data, $size x $size," ||
         fail "the ${size}x$size icon is not a $size x $size PNG"
 done
-gzip -t "$root/usr/share/man/man1/vantorel-convert.1.gz" || fail "the manual page is not gzipped"
+gzip -t "$root"/usr/share/man/man1/*.gz || fail "a manual page is not gzipped"
 
 echo "== dependencies"
 depends=$(dpkg-deb -f "$package" Depends)
