@@ -51,10 +51,13 @@ desktop-file-validate "$root/usr/share/applications/vantorel.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.kestrani.vantorel.metainfo.xml"
 
 echo "== self-contained"
+# Qt keeps string literals in UTF-16 and resource names in big-endian UTF-16: read all three.
 for program in "$root"/usr/bin/*; do
-    if strings -n 6 "$program" | grep -F "$checkout"; then
+    if { strings -n 6 "$program"; strings -n 6 -e l "$program"; } | grep -F "$checkout"; then
         fail "$(basename "$program") holds a path into $checkout"
     fi
+    # The single-stroke fonts travel inside the programs, not in a folder they point to.
+    strings -n 6 -e b "$program" | grep -x rowmans.jhf >/dev/null || fail "$(basename "$program") has no built-in Hershey fonts"
 done
 
 echo "== programs"
