@@ -31,6 +31,10 @@ fi
 mkdir -p "$work/bin" "$work/in/with space" "$work/out"
 ln -s "$convert" "$work/bin/$tryexec"
 export PATH=$work/bin:$PATH
+# A desktop session may name its own Qt platform, which a thumbnailer, often run in a sandbox
+# without the display, cannot reach: the entry must not depend on it.
+export QT_QPA_PLATFORM=xcb
+unset DISPLAY WAYLAND_DISPLAY
 cd "$work"
 
 thumbnail() { # INPUT OUTPUT SIZE
