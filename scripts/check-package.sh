@@ -23,6 +23,7 @@ expected=(
     ./usr/share/icons/hicolor/scalable/apps/vantorel.svg
     ./usr/share/metainfo/example.kestrani.vantorel.metainfo.xml
     ./usr/share/doc/vantorel/copyright
+    ./usr/share/doc/vantorel/changelog.Debian.gz
     ./usr/share/thumbnailers/vantorel.thumbnailer
 )
 for size in 16 22 24 32 48 64 128 256; do
@@ -36,7 +37,9 @@ for size in 16 22 24 32 48 64 128 256; do
     file "$root/usr/share/icons/hicolor/${size}x$size/apps/vantorel.png" | grep -q "PNG image data, $size x $size," ||
         fail "the ${size}x$size icon is not a $size x $size PNG"
 done
-gzip -t "$root"/usr/share/man/man1/*.gz || fail "a manual page is not gzipped"
+file "$root/usr/share/icons/hicolor/scalable/apps/vantorel.svg" | grep -q "SVG Scalable Vector Graphics image" ||
+    fail "the scalable icon is not an SVG drawing"
+gzip -t "$root"/usr/share/man/man1/*.gz "$root"/usr/share/doc/vantorel/*.gz || fail "a manual page or the changelog is not gzipped"
 
 echo "== dependencies"
 depends=$(dpkg-deb -f "$package" Depends)
