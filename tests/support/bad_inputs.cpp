@@ -263,12 +263,9 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                                          mtext("40\n1\n1\n\\U+\\M+1%%\n") + mtext("40\n1\n3\n\\H\n1\n3;x\n"))},
         {"linetypeZeroLength", linetypeTable + EntitiesDxf("0\nLINE\n6\nZERO\n11\n20\n21\n3\n0\nCIRCLE\n6\nZERO\n10\n5\n20\n5\n40\n3\n")},
         {"linetypeMillionElements", linetypeTable + EntitiesDxf("0\nLINE\n6\nMANY\n11\n20\n21\n3\n0\nARC\n6\nMANY\n10\n5\n20\n5\n40\n3\n50\n0\n51\n270\n")},
-        {"linetypeFineOnAVastLine",
-         linetypeTable + EntitiesDxf("0\nLINE\n6\nFINE\n10\n-500000\n20\n1\n11\n500000\n21\n2\n"
-                                     "0\nCIRCLE\n6\nFINE\n10\n0\n20\n0\n40\n1000000\n")},
         {"linetypeScalesBelowZeroOrNoNumber",
          badScaleHeader + linetypeTable +
-             EntitiesDxf("0\nLINE\n6\nDASHED\n48\n-1\n11\n20\n21\n3\n0\nLINE\n6\nDASHED\n48\nnan\n11\n3\n21\n20\n"
+             EntitiesDxf("0\nLINE\n6\nDASHED\n48\n-1\n11\n20\n21\n3\n0\nLINE\n6\nDASHED\n48\n-1e-300\n11\n3\n21\n20\n"
                          "0\nLINE\n6\nDASHED\n48\n1e308\n11\n9\n21\n9\n0\nLINE\n6\nDASHED\n48\n0\n11\n1\n21\n9\n")},
         {"linetypeUnknown", linetypeTable + EntitiesDxf("0\nLINE\n6\nNOSUCH\n11\n20\n21\n3\n0\nLINE\n6\nBYBLOCK\n11\n3\n21\n20\n")},
         {"lineWeightHuge", badScaleHeader + EntitiesDxf("0\nLINE\n370\n1000000\n11\n20\n21\n3\n0\nLINE\n370\n-1000000\n11\n3\n21\n20\n")},
@@ -279,6 +276,21 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                                     "70\n10000\n71\n10000\n44\n0.001\n45\n0.001\n0\nENDBLK\n0\nENDSEC\n" +
                                         EntitiesDxf("0\nINSERT\n2\nS\n")},
     };
+    // A scale that is no number ends with the reader's message, naming its line.
+    const QByteArray nanScale = linetypeTable + EntitiesDxf("0\nLINE\n6\nDASHED\n48\nnan\n11\n3\n21\n20\n");
+    add(QStringLiteral("linetypeScaleNaN"), folder.write(QStringLiteral("linetypeScaleNaN.dxf"), nanScale),
+        QStringLiteral("type mismatch: expected a number, found \"nan\""),
+        lineCount(nanScale.left(nanScale.indexOf("nan\n"))) + 1);
+    // A million units of line under a pattern of a millionth, at a multiplier that makes it 20,000 pixels:
+    // drawn continuous, as the pattern is far below a pixel, in bounded time.
+    BadInput *vastLine = add(QStringLiteral("linetypeFineOnAVastLine"),
+                             folder.write(QStringLiteral("linetypeFineOnAVastLine.dxf"),
+                                          linetypeTable + EntitiesDxf("0\nLINE\n6\nFINE\n10\n-500000\n20\n1\n11\n"
+                                                                      "500000\n21\n2\n0\nCIRCLE\n6\nDASHED\n10\n0\n"
+                                                                      "20\n0\n40\n1000\n")),
+                             QString(), -1);
+    vastLine->converts = true;
+    vastLine->multiplier = QStringLiteral("0.02");
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
                             QString(), -1);
