@@ -1,16 +1,11 @@
 #pragma once
 
-#include "block_table.h"
 #include "canvas.h"
+#include "drawing_definitions.h"
 #include "drawing_extent.h"
-#include "drawing_header.h"
-#include "layer_table.h"
-#include "linetype_table.h"
 #include "text_decoder.h"
-#include "text_style.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -34,16 +29,10 @@ struct ConversionState
     bool DrawingColors = false;         // each entity in its own colour, not all in the line colour
 
     // What the measuring pass learns for the drawing pass.
-    DrawingHeader Header;               // the HEADER section's version and code page
-    LayerTable Layers;                  // the LAYER table
-    LinetypeTable Linetypes;            // the LTYPE table
+    DrawingDefinitions Definitions;     // the header, the tables and the blocks
     bool DrawLinetypes = true;          // lines in their linetypes, not all continuous
     double LineWeightScale = 0;         // pixels per hundredth of a millimetre of line weight in the drawing
                                         // pass; 0: every line at the draw width
-    BlockTable Blocks;                  // the BLOCKS section
-    QHash<QByteArray, double> ArrowSizes; // the DIMSTYLE table: arrow size times scale by style name (upper case)
-    QHash<QByteArray, TextStyle> TextStyles; // the STYLE table by name (upper case)
-    QHash<QByteArray, QByteArray> TextStyleHandles; // the STYLE table's names by handle (both upper case)
     DxfTextDecoder TextDecoder;         // reads text values in the encoding the header names
     std::shared_ptr<FontLibrary> Fonts; // one per conversion, kept through both passes so that each glyph is built once
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift

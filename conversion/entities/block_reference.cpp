@@ -20,7 +20,7 @@ bool budgetLeft(EntityContext &ctx)
 bool DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &placement)
 {
     const std::string_view key(name.constData(), std::size_t(name.size()));
-    const BlockDefinition *block = ctx.state.Blocks.find(key);
+    const BlockDefinition *block = ctx.state.Definitions.blocks.find(key);
     if (!block) {
         ctx.note(QStringLiteral("block \"%1\" is referenced but not defined; left out").arg(QString::fromUtf8(name)));
         return false;
@@ -45,7 +45,7 @@ bool DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &pla
     if (ctx.state.DrawingColors)
         inner.inheritedColor = ctx.color();
     // By block, entities take the reference's linetype and line weight.
-    if (ctx.state.Linetypes.size() > 0)
+    if (ctx.state.Definitions.linetypes.size() > 0)
         inner.inheritedLinetype = ctx.linetypeName();
     if (ctx.state.LineWeightScale > 0)
         inner.inheritedLineWeight = ctx.lineWeight();

@@ -29,7 +29,7 @@ Rgb EntityContext::color() const
     if (properties.color != 256)
         return AciColor(properties.color, state.LineColor);
     const QByteArray &name = effectiveLayer();
-    const Layer *layer = state.Layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+    const Layer *layer = state.Definitions.layers.find(std::string_view(name.constData(), std::size_t(name.size())));
     if (!layer)
         return state.LineColor;
     return layer->trueColor >= 0 ? FromTrueColor(quint32(layer->trueColor)) : AciColor(layer->color, state.LineColor);
@@ -54,7 +54,7 @@ QByteArray EntityContext::linetypeName() const
     if (!own.isEmpty() && own.compare("BYLAYER", Qt::CaseInsensitive) != 0)
         return own;
     const QByteArray &name = effectiveLayer();
-    const Layer *layer = state.Layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+    const Layer *layer = state.Definitions.layers.find(std::string_view(name.constData(), std::size_t(name.size())));
     return layer ? layer->linetype : QByteArray();
 }
 
@@ -65,7 +65,7 @@ int EntityContext::lineWeight() const
         weight = inheritedLineWeight;
     else if (weight == -1) {
         const QByteArray &name = effectiveLayer();
-        const Layer *layer = state.Layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+        const Layer *layer = state.Definitions.layers.find(std::string_view(name.constData(), std::size_t(name.size())));
         weight = layer ? layer->lineWeight : DefaultLineWeight;
     }
     return weight < 0 ? DefaultLineWeight : std::min(weight, WidestLineWeight);
@@ -73,13 +73,13 @@ int EntityContext::lineWeight() const
 
 void EntityContext::useLinetype()
 {
-    if (!drawing() || !state.DrawLinetypes || state.Linetypes.size() == 0)
+    if (!drawing() || !state.DrawLinetypes || state.Definitions.linetypes.size() == 0)
         return;
     const QByteArray name = linetypeName();
     const std::vector<double> *pattern =
-        state.Linetypes.find(std::string_view(name.constData(), std::size_t(name.size())));
+        state.Definitions.linetypes.find(std::string_view(name.constData(), std::size_t(name.size())));
     // A scale that is no number above 0 leaves the pattern as it stands.
-    const double own = properties.linetypeScale, global = state.Header.linetypeScale;
+    const double own = properties.linetypeScale, global = state.Definitions.header.linetypeScale;
     const double scale = (own > 0 && std::isfinite(own) ? own : 1) * (global > 0 && std::isfinite(global) ? global : 1);
     if (!pattern) {
         if (!map.linePattern().empty())
@@ -156,7 +156,7 @@ void EntityContext::updateVisibility()
 {
     const QByteArray &name = effectiveLayer();
     const std::string_view layer(name.constData(), std::size_t(name.size()));
-    map.setVisible(!properties.invisible && !properties.paperSpace && !state.Layers.hides(layer));
+    map.setVisible(!properties.invisible && !properties.paperSpace && !state.Definitions.layers.hides(layer));
 }
 
 void EntityContext::drawText(const TextShapes &shapes)
