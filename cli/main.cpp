@@ -1,27 +1,69 @@
 #include "command_line.h"
 #include "console.h"
 #include "interruption.h"
+#include "picture_output.h"
+#include "readable_input.h"
+#include "system_names.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
 
+#include <cerrno>
 #include <cstdio>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+// Gives each of the standard descriptors that is closed /dev/null, so that no file the run opens lands
+// on one and is taken for a stream. Returns whether standard input was closed.
+bool guardStandardDescriptors()
+{
+    bool inputClosed = false;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        if (fd == STDIN_FILENO)
+            inputClosed = true;
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+    return inputClosed;
+}
+
+// Qt's own messages (a plug-in's warning on a picture it refused) are not the converter's to say: the
+// converter says what failed in its own words.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg)
+        SayLine(message);
+}
+} // namespace
 
 int main(int argc, char *argv[])
 {
-    // TrueType text needs a QGuiApplication; the offscreen platform gives one without a display. Where
-    // no XDG_RUNTIME_DIR is set (containers, cron), the platform warns about a folder the converter never uses.
+    const bool inputClosed = guardStandardDescriptors();
+    // Before any other thread starts, so that all of them leave the signals to it.
+    Interruption interruption;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << SystemText(QByteArray(argv[i]));
+
+    // TrueType text needs a QGuiApplication; the offscreen platform gives one without a display. Qt sees
+    // none of the arguments: its own options (-platform, -style...) are no options of the converter.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules(QStringLiteral("default.warning=false"));
-    QGuiApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(keepQtQuiet);
+    int qtArgc = 1;
+    char *qtArgv[] = {argv[0], nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
     QCoreApplication::setApplicationName(QStringLiteral("vantorel-convert"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VANTOREL_VERSION));
 
-    const CommandLine command = ParseCommandLine(QCoreApplication::arguments());
+    const CommandLine command = ParseCommandLine(arguments);
     switch (command.action) {
     case CommandLine::Action::Help:
     case CommandLine::Action::Version:
@@ -35,14 +77,30 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Run:
         break;
     }
+    if (inputClosed)
+        for (const QString &input : command.job.inputs)
+            if (StreamDescriptor(input) == STDIN_FILENO || input == StandardStream) {
+                SayLine(QStringLiteral("standard input is closed: there is no drawing to read from %1").arg(input));
+                return 2;
+            }
+    if (const QString clash = OutputClash(command.job); !clash.isEmpty()) {
+        SayLine(clash);
+        return 2;
+    }
+    if (const QString failure = MakeOutputFolder(command.job); !failure.isEmpty()) {
+        SayLine(failure);
+        return 1;
+    }
+
     BatchConverter converter(command.job);
-    // Before any other thread starts, so that all of them leave the signals to it.
-    const Interruption interruption([&converter] { converter.cancel(); });
+    interruption.setHandler([&converter] { converter.cancel(); });
     bool converted = false;
     {
         Console console(command.job.inputs.size(), command.verbose, !command.quiet && ::isatty(STDERR_FILENO));
         converted = converter.run(console);
     } // the status line cleared
-    interruption.endIfInterrupted();
+    interruption.setHandler({});
+    if (const int status = interruption.exitStatus(); status != 0)
+        return status;
     return converted ? 0 : 1;
 }

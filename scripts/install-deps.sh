@@ -2,7 +2,9 @@
 # Installs what building and testing Vantorel needs on Debian (run as root).
 set -euo pipefail
 # hershey-fonts-data and fonts-liberation2: the single-stroke and the TrueType fonts that text is drawn with.
-packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core hershey-fonts-data fonts-liberation2 parallel)
+# qt6-image-formats-plugins: Qt's TIFF and WebP writers, which the converter offers.
+packages=(cmake g++ make qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core hershey-fonts-data fonts-liberation2 parallel
+          qt6-image-formats-plugins)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

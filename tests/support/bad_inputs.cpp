@@ -197,6 +197,8 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                      "0\nMULTILEADER\n8\n0\n300\nCONTEXT_DATA{\n290\n1\n41\n1\n304\n\\P\\P{\\H9x;\n302\nLEADER{\n"
                      "0\nATTDEF\n8\n0\n40\n1\n1\nvalue\n3\nPrompt\n"
                      "0\nLINE\n11\n2\n21\n2\n")},
+        // A byte-order mark before the first group code, as editors that save UTF-8 put it.
+        {"byteOrderMark", "\xEF\xBB\xBF" + EntitiesDxf("0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
         {"meshNoVertices", EntitiesDxf("0\nPOLYLINE\n66\n1\n70\n16\n71\n0\n72\n0\n0\nSEQEND\n")},
@@ -285,7 +287,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     addOutput(QStringLiteral("outputIsAFolder"), folderOutput, QStringLiteral("cannot write the picture: it is a folder"));
     struct stat full;
     if (::stat("/dev/full", &full) == 0 && S_ISCHR(full.st_mode))
-        addOutput(QStringLiteral("fullDevice"), QStringLiteral("/dev/full"), QStringLiteral("cannot write the picture"));
+        addOutput(QStringLiteral("fullDevice"), QStringLiteral("/dev/full"), QStringLiteral("cannot write the picture: No space left on device"));
 
     // Usage errors.
     addOutput(QStringLiteral("unknownExtension"), folder.path(QStringLiteral("picture.jpgx")),
