@@ -57,6 +57,11 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(keepQtQuiet);
+    // Libraries below Qt print on the C stream stderr (libpng its "libpng error: Write Error" when a
+    // write fails or a cancel stops one). The converter's messages go to descriptor 2 directly, and so
+    // does what a crash leaves; only that stream is quieted.
+    if (FILE *quiet = std::fopen("/dev/null", "w"))
+        stderr = quiet;
     int qtArgc = 1;
     char *qtArgv[] = {argv[0], nullptr};
     QGuiApplication app(qtArgc, qtArgv);

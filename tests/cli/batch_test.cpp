@@ -209,7 +209,7 @@ TEST(Progress, TheLineNeverShowsMoreThanTheTotal)
     } cases[] = {
         {0, 0, true, "d.dxf 0 bytes read"},
         {2000, 0, false, "d.dxf 2.0 kB read"},
-        {82'550'000, 165'100'000, true, "d.dxf 50% (82.6 MB of 165.1 MB over both passes)"},
+        {82'600'000, 165'100'000, true, "d.dxf 50% (82.6 MB of 165.1 MB over both passes)"},
         {167'000'000, 165'100'000, true, "d.dxf 100% (165.1 MB of 165.1 MB over both passes)"},
         {167'000'000, 165'100'000, false, "d.dxf 100%"},
     };

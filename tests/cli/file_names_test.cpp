@@ -61,11 +61,11 @@ TEST(SystemNames, NamesThatAreNoUtf8AreReadAndWrittenAsGiven)
         QByteArray written; // the picture's name, as bytes
         QByteArray said;    // what -v says
     } cases[] = {
-        {"beside the drawing", "$CONVERTER -v $'caf\\xe9.dxf'", "caf\xE9.bmp", "written to caf\xE9.bmp"},
+        {"beside the drawing", "$CONVERTER -v $'caf\\xe9.dxf'", "caf\xE9.bmp", "written to ./caf\xE9.bmp"},
         {"named output", "$CONVERTER -v -o $'\\xe9t\\xe9.png' $'caf\\xe9.dxf'", "\xE9t\xE9.png", "written to \xE9t\xE9.png"},
         {"output folder", "$CONVERTER -v -d $'d\\xe9' $'caf\\xe9.dxf'", "d\xE9/caf\xE9.bmp", "written to d\xE9/caf\xE9.bmp"},
         {"skipping a newer picture", "$CONVERTER -v --skip-existing $'caf\\xe9.dxf'", "caf\xE9.bmp",
-         "caf\xE9.dxf: left alone: caf\xE9.bmp is newer"},
+         "caf\xE9.dxf: left alone: ./caf\xE9.bmp is newer"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -84,5 +84,7 @@ TEST(SystemNames, NamesThatAreNoUtf8AreReadAndWrittenAsGiven)
     ASSERT_EQ(RunShell(QStringLiteral("printf '0\\nSECTION\\n' > $'bad\\xe9.dxf'"), root).exitCode, 0);
     const ConverterRun bad = RunShell(QStringLiteral("$CONVERTER $'bad\\xe9.dxf'"), root);
     EXPECT_EQ(bad.errBytes, QByteArray("vantorel-convert: bad\xE9.dxf:2: unexpected end of file\n"));
+    // Qt cannot name these files to remove them with the folder.
+    EXPECT_EQ(RunShell(QStringLiteral("rm -rf -- *"), root).exitCode, 0);
 }
 } // namespace

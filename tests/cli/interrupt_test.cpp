@@ -44,30 +44,37 @@ TEST(Interrupt, ASignalWhileThePictureIsWrittenKeepsTheEarlierOne)
 {
     TestFolder folder;
     const QString dxf = folder.write(QStringLiteral("d.dxf"), Rectangle);
-    const QString png = folder.path(QStringLiteral("p.png"));
-    for (const int signal : {SIGINT, SIGTERM}) {
-        SCOPED_TRACE(signal);
-        folder.write(QStringLiteral("p.png"), Earlier);
+    const struct
+    {
+        const char *name; // the picture's
+        int signal;
+    } cases[] = {{"p.bmp", SIGINT}, {"p.png", SIGTERM}, {"p.bmp", SIGHUP}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.signal);
+        const QString name = QString::fromLatin1(c.name);
+        const QString picture = folder.write(name, Earlier);
         const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         ASSERT_GE(watch, 0);
         ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(folder.path(QString())).constData(), IN_CREATE), 0);
         QProcess p;
         p.start(QStringLiteral(VANTOREL_CONVERT), {QStringLiteral("--fit"), QStringLiteral("-m"), QStringLiteral("80"),
-                                                   QStringLiteral("-o"), png, dxf});
-        // The temporary picture beside p.png is made just before the encoder starts on it.
-        const bool writing = waitForNewFile(watch, ".p.png.");
+                                                   QStringLiteral("-o"), picture, dxf});
+        // The temporary picture beside the earlier one is made just before the encoder starts on it.
+        const bool writing = waitForNewFile(watch, "." + name.toLatin1() + ".");
         ::close(watch);
         ASSERT_TRUE(writing);
-        ::kill(pid_t(p.processId()), signal);
+        ::kill(pid_t(p.processId()), c.signal);
         ASSERT_TRUE(p.waitForFinished(60000));
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 128 + signal);
+        EXPECT_EQ(p.exitCode(), 128 + c.signal);
+        // The message of any cancel, and no line of a library's.
         EXPECT_EQ(p.readAllStandardError(), QStringLiteral("vantorel-convert: %1: cancelled\n").arg(dxf).toUtf8());
-        QFile kept(png);
+        QFile kept(picture);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), Earlier);
-        EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files | QDir::Hidden),
-                  (QStringList{QStringLiteral("d.dxf"), QStringLiteral("p.png")}));
+        EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files | QDir::Hidden), (QStringList{QStringLiteral("d.dxf"), name}));
+        QFile::remove(picture);
     }
 }
 
