@@ -256,7 +256,7 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
                                          "try --max-size %4 or a smaller multiplier")
                               .arg(picture.width())
                               .arg(picture.height())
-                              .arg(m_job.format.toUpper())
+                              .arg(FormatTitle(m_job.format))
                               .arg(limit));
     WritePictureTo(picture, {output, m_job.format, m_job.quality}, progress.cancelRequested,
                    [this](const std::function<void()> &replace) { return commitUnlessCancelled(replace); });

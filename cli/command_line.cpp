@@ -229,7 +229,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     job.quality = DefaultQuality(job.format);
     if (parser.isSet(quality)) {
         if (!TakesQuality(job.format))
-            return usage(QStringLiteral("--quality is for JPEG and WebP pictures, not %1").arg(job.format.toUpper()));
+            return usage(QStringLiteral("--quality is for JPEG and WebP pictures, not %1").arg(FormatTitle(job.format)));
         job.quality = parser.value(quality).toInt(&whole);
         if (!whole || job.quality < 0 || job.quality > 100)
             return usage(QStringLiteral("--quality takes a whole number from 0 to 100, not \"%1\"").arg(parser.value(quality)));

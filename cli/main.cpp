@@ -16,22 +16,21 @@
 
 namespace {
 // Gives each of the standard descriptors that is closed /dev/null, so that no file the run opens lands
-// on one and is taken for a stream. Returns whether standard input was closed.
-bool guardStandardDescriptors()
+// on one and is taken for a stream. Returns which were closed, as bits 1 << fd.
+int guardStandardDescriptors()
 {
-    bool inputClosed = false;
+    int closed = 0;
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
             continue;
-        if (fd == STDIN_FILENO)
-            inputClosed = true;
+        closed |= 1 << fd;
         const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (null >= 0 && null != fd) {
             ::dup2(null, fd);
             ::close(null);
         }
     }
-    return inputClosed;
+    return closed;
 }
 
 // Qt's own messages (a plug-in's warning on a picture it refused) are not the converter's to say: the
@@ -45,7 +44,7 @@ void keepQtQuiet(QtMsgType type, const QMessageLogContext &, const QString &mess
 
 int main(int argc, char *argv[])
 {
-    const bool inputClosed = guardStandardDescriptors();
+    const int closed = guardStandardDescriptors();
     // Before any other thread starts, so that all of them leave the signals to it.
     Interruption interruption;
     QStringList arguments;
@@ -82,12 +81,18 @@ int main(int argc, char *argv[])
     case CommandLine::Action::Run:
         break;
     }
-    if (inputClosed)
+    if (closed & 1 << STDIN_FILENO)
         for (const QString &input : command.job.inputs)
             if (StreamDescriptor(input) == STDIN_FILENO || input == StandardStream) {
                 SayLine(QStringLiteral("standard input is closed: there is no drawing to read from %1").arg(input));
                 return 2;
             }
+    if (const int stream = StreamDescriptor(command.job.output); stream > STDIN_FILENO && closed & 1 << stream) {
+        SayLine(QStringLiteral("%1 is closed: there is nowhere to write the picture (%2)")
+                    .arg(stream == STDOUT_FILENO ? QStringLiteral("standard output") : QStringLiteral("standard error"),
+                         command.job.output));
+        return 2;
+    }
     if (const QString clash = OutputClash(command.job); !clash.isEmpty()) {
         SayLine(clash);
         return 2;

@@ -48,3 +48,14 @@ int DefaultQuality(const QString &format)
         return 100;
     return TakesQuality(format) ? 75 : -1;
 }
+
+QString FormatTitle(const QString &format)
+{
+    if (format == QLatin1String("webp"))
+        return QStringLiteral("WebP");
+    if (format == QLatin1String("jpg") || format == QLatin1String("jpeg"))
+        return QStringLiteral("JPEG");
+    if (format == QLatin1String("tif") || format == QLatin1String("tiff"))
+        return QStringLiteral("TIFF");
+    return format.toUpper();
+}

@@ -20,3 +20,6 @@ bool TakesQuality(const QString &format);
 /// The quality `format` is written with when none is asked: WebP lossless (its encoder's 100),
 /// JPEG its encoder's usual 75; -1 for formats that take none.
 int DefaultQuality(const QString &format);
+
+/// How messages name `format`: "WebP", "JPEG", "PNG"...
+QString FormatTitle(const QString &format);

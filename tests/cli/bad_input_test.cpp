@@ -191,7 +191,7 @@ TEST(BadInput, AFormatsOwnSizeLimitIsNamedAndMaxSizeKeepsWithinIt)
     const ConverterRun tooWide = convert({QStringLiteral("--fit"), QStringLiteral("-m"), QStringLiteral("100"),
                                           QStringLiteral("-o"), webp, dxf});
     EXPECT_EQ(tooWide.exitCode, 1);
-    EXPECT_EQ(tooWide.err, QStringLiteral("vantorel-convert: %1: the picture is 20004 x 1004 pixels, and a WEBP picture "
+    EXPECT_EQ(tooWide.err, QStringLiteral("vantorel-convert: %1: the picture is 20004 x 1004 pixels, and a WebP picture "
                                           "has at most 16383 pixels a side; try --max-size 16383 or a smaller multiplier\n")
                                .arg(webp));
     EXPECT_FALSE(QFileInfo::exists(webp));

@@ -210,6 +210,8 @@ TEST(Streams, ClosedOrUnusableStandardStreams)
          "a drawing from /dev/fd/", nullptr},
         {"with --output-dir too", "mkdir -p out && $CONVERTER -d out <(cat f.dxf)", 2, "needs --output FILE", nullptr},
         {"a process substitution with an output", "$CONVERTER -o p.bmp <(cat f.dxf)", 0, "", "p.bmp"},
+        {"standard output closed", "$CONVERTER -o - f.dxf >&-", 2,
+         "vantorel-convert: standard output is closed: there is nowhere to write the picture (-)\n", nullptr},
         {"a full device", "$CONVERTER -o - f.dxf > /dev/full", 1,
          "vantorel-convert: (standard output): cannot write the picture: No space left on device\n", nullptr},
     };
