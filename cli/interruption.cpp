@@ -51,17 +51,25 @@ Interruption::Interruption()
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     m_signals = ::signalfd(-1, &set, SFD_CLOEXEC);
     m_wake = ::eventfd(0, EFD_CLOEXEC);
+    // Without descriptors to watch them, the signals keep their usual effect rather than none.
+    if (m_signals < 0 || m_wake < 0) {
+        pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        return;
+    }
     m_watcher = std::thread([this] { watch(); });
 }
 
 Interruption::~Interruption()
 {
-    const std::uint64_t one = 1;
-    while (::write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
+    if (m_watcher.joinable()) {
+        const std::uint64_t one = 1;
+        while (::write(m_wake, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+        m_watcher.join();
     }
-    m_watcher.join();
-    ::close(m_signals);
-    ::close(m_wake);
+    for (int fd : {m_signals, m_wake})
+        if (fd >= 0)
+            ::close(fd);
 }
 
 void Interruption::setHandler(std::function<void()> onSignal)
