@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 constexpr double Allowance = 80;          // twips added to the extent in each direction
@@ -23,14 +24,18 @@ constexpr double PlacementHeight = 8730;  // vertical threshold and offset of th
 
 // For a picture beyond the canvas limit: the largest multiplier that would make one within it, when
 // one would. `seed` is the extent before this conversion, which does not scale.
+// The advice is in the setting the user gave: the multiplier before the plot scale, or the dpi.
 QString multiplierAdvice(const ConversionState &state, QSizeF extent, QSizeF seed, QSizeF fixed)
 {
     double multiplier = 0;
     if (!ParseSettingNumber(state.DxfMultiplier, multiplier))
         return {};
-    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed);
-    if (!(largest > 0))
+    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed) / state.Scale.plotScale;
+    if (!(largest > 0) || !std::isfinite(largest))
         return {};
+    if (state.Scale.fromDpi)
+        return QStringLiteral("try a smaller dpi: %1 is the largest that fits")
+            .arg(RoundDownSignificant(largest * 25.4 / state.Scale.unit.millimetres, 3));
     return QStringLiteral("try a smaller multiplier: %1 is the largest that fits").arg(RoundDownSignificant(largest, 3));
 }
 
@@ -173,21 +178,66 @@ bool within(QSizeF twips, QSize box)
 
 QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
 
-// HEADER: the variables that the reading of texts needs.
+// A header variable's whole number; none for a text or a number beyond the int range, which leave
+// the variable as if the file did not give it.
+std::optional<int> headerInteger(const DxfPair &pair)
+{
+    double value = 0;
+    if (!ParseDxfNumber(pair.value, value) || !(std::abs(value) < 2147483647.0))
+        return std::nullopt;
+    return int(RoundHalfEven(value));
+}
+
+// HEADER: the variables that the reading of texts, the drawing's unit and the fills need.
 void readHeader(DxfReader &reader, DrawingHeader &header)
 {
-    QByteArray *wanted = nullptr;
+    QByteArray variable; // the name after the last code 9
     for (;;) {
         const DxfPair pair = reader.nextPair();
         if (pair.code == 0 && (pair.is("ENDSEC") || pair.is("EOF")))
             return;
-        if (pair.code == 9)
-            wanted = pair.is("$ACADVER") ? &header.version : pair.is("$DWGCODEPAGE") ? &header.codePage : nullptr;
-        else if (wanted) {
-            *wanted = bytes(pair.value);
-            wanted = nullptr;
+        if (pair.code == 9) {
+            variable = bytes(pair.value);
+            continue;
         }
+        if (variable == "$ACADVER")
+            header.version = bytes(pair.value);
+        else if (variable == "$DWGCODEPAGE")
+            header.codePage = bytes(pair.value);
+        else if (variable == "$INSUNITS")
+            header.insUnits = headerInteger(pair).value_or(0);
+        else if (variable == "$MEASUREMENT")
+            header.measurement = headerInteger(pair).value_or(-1);
+        else if (variable == "$FILLMODE")
+            header.fillMode = headerInteger(pair).value_or(1) != 0;
+        variable.clear();
     }
+}
+
+// The HEADER section alone, read before the passes because the drawing's unit sets the multiplier
+// that the measuring pass uses. A file that cannot be read gives the defaults: the pass that follows
+// reports what is wrong with it, at its place.
+DrawingHeader readHeaderSection(const QString &path)
+{
+    DrawingHeader header;
+    try {
+        DxfReader reader(path);
+        for (;;) {
+            const DxfPair pair = reader.nextPair();
+            if (pair.code != 0)
+                continue;
+            if (pair.is("SECTION")) {
+                const DxfPair name = reader.nextPair();
+                if (name.code == 2 && name.is("HEADER"))
+                    readHeader(reader, header);
+                return header;
+            }
+            if (pair.is("EOF") || FindHandler(pair.value))
+                return header;
+        }
+    } catch (const ConversionError &) {
+    }
+    return header;
 }
 
 // One LAYER record, after its type name.
@@ -410,18 +460,21 @@ void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &pa
     state.DxfFileName = path;
 }
 
-void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
-                   ConversionProgress *progress)
+namespace {
+// RenderDrawing at `scale`, resolved from the settings (whose multiplier, dpi, units and plot scale it
+// stands for) or chosen to fit.
+void renderAt(ConversionState &state, const DrawingSettings &settings, const PictureScale &scale, Canvas &canvas,
+              Viewport &viewport, ConversionProgress *progress)
 {
-    if (state.DxfFileName.isEmpty())
-        return;
     if (progress) {
         progress->bytesRead = 0;
         progress->bytesTotal = 2 * QFileInfo(state.DxfFileName).size();
     }
     const QSizeF seed(state.MaxX, state.MaxY);
     try {
-        state.DxfMultiplier = settings.multiplier;
+        state.Scale = scale;
+        state.DxfMultiplier = scale.multiplier;
+        canvas.setResolution(scale.dotsPerMetre());
         const double drawWidth = RoundHalfEven(SettingNumber(settings.drawWidth, "draw width"));
         CheckDrawWidth(drawWidth);
         canvas.setDrawWidth(int(drawWidth));
@@ -456,11 +509,24 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
     placeCanvas(canvas, viewport);
 }
 
-DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
+// The scale that `settings` ask for, for the drawing at `path`.
+PictureScale scaleFor(const QString &path, const DrawingSettings &settings)
+{
+    try {
+        return ResolvePictureScale(settings, readHeaderSection(path));
+    } catch (ConversionError &error) {
+        error.setPlace(path, 0);
+        throw;
+    }
+}
+
+// MeasureDrawing at `scale`.
+DrawingMeasure measureAt(const QString &path, const PictureScale &scale, ConversionProgress *progress)
 {
     ConversionState state;
     state.DxfFileName = path;
-    state.DxfMultiplier = multiplier;
+    state.Scale = scale;
+    state.DxfMultiplier = scale.multiplier;
     state.MaxX = state.MaxY = -std::numeric_limits<double>::infinity(); // nothing seeded
     state.Pass = 1;
     if (progress) {
@@ -480,6 +546,22 @@ DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, Co
     measure.maxX = state.MaxX;
     measure.maxY = state.MaxY;
     return measure;
+}
+} // namespace
+
+void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
+                   ConversionProgress *progress)
+{
+    if (state.DxfFileName.isEmpty())
+        return;
+    renderAt(state, settings, scaleFor(state.DxfFileName, settings), canvas, viewport, progress);
+}
+
+DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
+{
+    DrawingSettings settings;
+    settings.multiplier = multiplier;
+    return measureAt(path, scaleFor(path, settings), progress);
 }
 
 namespace {
@@ -518,7 +600,8 @@ double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &set
 double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingSettings settings, Canvas &canvas,
                            Viewport &viewport, QSize box, bool shrinkOnly, ConversionProgress *progress)
 {
-    DrawingMeasure measure = MeasureDrawing(path, settings.multiplier, progress);
+    PictureScale scale = scaleFor(path, settings);
+    DrawingMeasure measure = measureAt(path, scale, progress);
     double s = 0;
     try {
         const double margin = SettingNumber(settings.margin, "margin");
@@ -532,8 +615,11 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
         // pixel is tried larger, until a picture has come out too large.
         double fitting = asAsked ? s : 0; // the largest multiplier measured to fit
         for (int tries = 0, lower = 0; !asAsked && s > 0 && tries < 6; ++tries) {
-            if (s != measure.multiplier)
-                measure = MeasureDrawing(path, QString::number(s, 'g', 17), progress);
+            if (s != measure.multiplier) {
+                PictureScale tried = scale;
+                tried.multiplier = QString::number(s, 'g', 17);
+                measure = measureAt(path, tried, progress);
+            }
             const QSizeF picture = pictureAt(measure, margin, settings.fit, s);
             if (!within(picture, box)) {
                 const double slack = 2 << lower++;
@@ -561,13 +647,15 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
                              .arg(settings.fit ? QString() : QStringLiteral(" unless it is fitted to the drawing"));
             throw ConversionError(ConversionError::Kind::TooLarge, cause);
         }
-        if (!asAsked)
-            settings.multiplier = QString::number(s, 'g', 17);
+        if (!asAsked) {
+            scale.multiplier = QString::number(s, 'g', 17);
+            scale.chosen = true;
+        }
     } catch (ConversionError &error) {
         error.setPlace(path, 0);
         throw;
     }
     PrepareNewDrawing(state, canvas, path);
-    RenderDrawing(state, settings, canvas, viewport, progress);
+    renderAt(state, settings, scale, canvas, viewport, progress);
     return s;
 }

@@ -40,6 +40,7 @@ public:
     void drawPolyline(const QPointF *points, qsizetype count) override;
     void fillPath(const QPainterPath &path) override;
     QImage image() const override;
+    void setResolution(int dotsPerMetre) override;
 
     Rgb backColor() const { return m_back; }
     Rgb foreColor() const { return m_fore; }
@@ -98,6 +99,7 @@ private:
     Rgb m_fore = 0xFFFFFF;
     QRgb m_foreRgb = 0xFFFFFFFF; // m_fore as the image stores it
     int m_drawWidth = 1;
+    int m_dotsPerMetre = 0; // 0: the image's default
     mutable QImage m_image;
     mutable bool m_surfaceReady = false; // m_image has the size m_pixels
     // The image's pixels for direct writes; dropped whenever anything else may

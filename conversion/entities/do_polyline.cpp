@@ -36,5 +36,5 @@ void DoPolyline(EntityContext &ctx)
         }
     }
     ctx.useEntityPlane();
-    DrawPolyline(ctx.map, vertices, flags & 1);
+    DrawPolyline(ctx.map, vertices, flags & 1, ctx.state.Header.fillMode);
 }

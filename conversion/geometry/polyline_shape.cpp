@@ -53,7 +53,7 @@ void addBand(QPainterPath &path, const PolylineVertex &a, const PolylineVertex &
 }
 } // namespace
 
-void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed)
+void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed, bool filled)
 {
     const std::size_t n = vertices.size();
     if (n == 0)
@@ -79,5 +79,10 @@ void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertic
         if (!(narrowest >= 1))
             map.bulgeSegment(a.p, b.p, a.bulge);
     }
-    map.fill(bands);
+    if (filled) {
+        map.fill(bands);
+        return;
+    }
+    for (const QPolygonF &band : bands.toSubpathPolygons())
+        map.polyline(band.constData(), band.size());
 }
