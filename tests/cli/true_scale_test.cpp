@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -29,8 +30,11 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Bytes beyond the file read as 0, so that a damaged file fails the comparison, not the test program.
 quint32 littleEndian(const QByteArray &b, qsizetype at)
 {
+    if (at < 0 || at + 4 > b.size())
+        return 0;
     return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
            quint32(quint8(b[at + 3])) << 24;
 }
@@ -38,6 +42,8 @@ quint32 littleEndian(const QByteArray &b, qsizetype at)
 quint32 bigEndian(const QByteArray &b, qsizetype at, int bytes = 4)
 {
     quint32 value = 0;
+    if (at < 0 || at + bytes > b.size())
+        return 0;
     for (int i = 0; i < bytes; ++i)
         value = value << 8 | quint8(b[at + i]);
     return value;
@@ -51,7 +57,7 @@ std::optional<double> recordedDotsPerMetre(const QByteArray &file)
                                                                 : std::nullopt;
     if (file.startsWith("\x89PNG")) { // pHYs: x and y per unit, then the unit, 1 for the metre
         const qsizetype at = file.indexOf("pHYs");
-        if (at < 0 || file[at + 12] != 1 || bigEndian(file, at + 4) != bigEndian(file, at + 8))
+        if (at < 0 || at + 13 > file.size() || file[at + 12] != 1 || bigEndian(file, at + 4) != bigEndian(file, at + 8))
             return std::nullopt;
         return bigEndian(file, at + 4);
     }
@@ -60,13 +66,13 @@ std::optional<double> recordedDotsPerMetre(const QByteArray &file)
         if (at < 0 || bigEndian(file, at + 8, 2) != bigEndian(file, at + 10, 2))
             return std::nullopt;
         const double density = bigEndian(file, at + 8, 2);
-        const int unit = file[at + 7];
+        const int unit = at + 8 <= file.size() ? file[at + 7] : 0;
         return unit == 1 ? std::optional<double>(density / 0.0254) : unit == 2 ? std::optional<double>(density * 100)
                                                                                : std::nullopt;
     }
     if (file.startsWith("II*")) { // the first directory's XResolution (282) and ResolutionUnit (296)
         const quint32 directory = littleEndian(file, 4);
-        const int entries = int(littleEndian(file, directory) & 0xFFFF);
+        const int entries = int(std::min<quint32>(littleEndian(file, directory) & 0xFFFF, 1000));
         std::optional<double> perUnit;
         int unit = 2; // the inch unless the file says otherwise
         for (int i = 0; i < entries; ++i) {
@@ -74,7 +80,8 @@ std::optional<double> recordedDotsPerMetre(const QByteArray &file)
             const quint32 tag = littleEndian(file, entry) & 0xFFFF;
             if (tag == 282) {
                 const quint32 at = littleEndian(file, entry + 8);
-                perUnit = double(littleEndian(file, at)) / littleEndian(file, at + 4);
+                if (littleEndian(file, at + 4) > 0)
+                    perUnit = double(littleEndian(file, at)) / littleEndian(file, at + 4);
             } else if (tag == 296) {
                 unit = int(littleEndian(file, entry + 8) & 0xFFFF);
             }
