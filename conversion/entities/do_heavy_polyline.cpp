@@ -139,5 +139,5 @@ void DoHeavyPolyline(EntityContext &ctx)
         else
             drawMesh(ctx.map, points, mFitted, nFitted, flags & Closed, flags & ClosedAcross);
     } else if (!(flags & PolyfaceMesh))
-        DrawPolyline(ctx.map, vertices, flags & Closed, ctx.state.Header.fillMode);
+        DrawPolyline(ctx.map, vertices, flags & Closed, ctx.state.Definitions.header.fillMode);
 }

@@ -36,5 +36,5 @@ void DoPolyline(EntityContext &ctx)
         }
     }
     ctx.useEntityPlane();
-    DrawPolyline(ctx.map, vertices, flags & 1, ctx.state.Header.fillMode);
+    DrawPolyline(ctx.map, vertices, flags & 1, ctx.state.Definitions.header.fillMode);
 }

@@ -40,7 +40,7 @@ void DoSolid(EntityContext &ctx)
         outline << c.p[2];
     // A table's cell backgrounds are solids under the cell texts: in the one line colour they would
     // cover the texts, so there only their outlines show. With fill mode off only outlines show anywhere.
-    if (ctx.state.Header.fillMode && (ctx.expansion.tables == 0 || ctx.state.DrawingColors)) {
+    if (ctx.state.Definitions.header.fillMode && (ctx.expansion.tables == 0 || ctx.state.DrawingColors)) {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
         path.addPolygon(outline);
