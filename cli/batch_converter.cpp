@@ -235,7 +235,7 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
             const QSize box = boundingBox(m_job);
             const double multiplier = RenderDrawingWithin(state, drawing.path(), m_job.settings, canvas, viewport, box,
                                                           !m_job.size.isValid(), &progress);
-            if (state.DxfMultiplier != m_job.settings.multiplier)
+            if (state.Scale.chosen)
                 m_listener->noted(QStringLiteral("%1: multiplier %2, for a picture of at most %3 x %4 pixels")
                                       .arg(drawing.name())
                                       .arg(multiplier, 0, 'g', 6)
@@ -248,6 +248,7 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     } catch (const ConversionError &error) {
         throw drawing.named(error);
     }
+    m_listener->noted(QStringLiteral("%1: %2").arg(drawing.name(), state.Scale.description()));
     tellLeftOut(state, drawing.name());
     const QImage picture = canvas.image();
     if (const int limit = MaxPictureSide(m_job.format); limit > 0 && std::max(picture.width(), picture.height()) > limit)

@@ -3,6 +3,7 @@
 #include "numbers.h"
 #include "picture_format.h"
 #include "picture_output.h"
+#include "picture_scale.h"
 #include "readable_input.h"
 
 #include <QColor>
@@ -99,6 +100,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption multiplier = setting({QStringLiteral("m"), QStringLiteral("multiplier")},
                                                   QStringLiteral("Pixels per drawing unit"), QStringLiteral("N"),
                                                   defaults.multiplier);
+    const QCommandLineOption dpi(QStringLiteral("dpi"),
+                                 QStringLiteral("Pixels per inch of the drawing, in place of --multiplier: the picture "
+                                                "records this resolution and prints at true size."),
+                                 QStringLiteral("N"));
+    const QCommandLineOption units(QStringLiteral("units"),
+                                   QStringLiteral("The drawing's unit: %1 (default: its header's $INSUNITS, else "
+                                                  "$MEASUREMENT, else mm).")
+                                       .arg(UnitNames().join(QStringLiteral(", "))),
+                                   QStringLiteral("UNIT"));
+    const QCommandLineOption plotScale(QStringLiteral("scale"),
+                                       QStringLiteral("Plot scale on top of --dpi or the multiplier, given or default: "
+                                                      "1:50 draws the drawing 50 times smaller (1:1)."),
+                                       QStringLiteral("1:K|K:1"));
     const QCommandLineOption width = setting({QStringLiteral("w"), QStringLiteral("width")},
                                              QStringLiteral("Draw width in pixels"), QStringLiteral("N"), defaults.drawWidth);
     const QCommandLineOption margin = setting({QStringLiteral("margin")}, QStringLiteral("Margin in per cent of the picture size"),
@@ -147,9 +161,11 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                    QStringLiteral("No progress line on a terminal."));
     const QCommandLineOption verbose({QStringLiteral("v"), QStringLiteral("verbose")},
                                      QStringLiteral("Also tells, for each input, what was written or left alone, the "
-                                                    "multiplier --size or --max-size chose, and what was not drawn."));
-    parser.addOptions({help, version, output, outputDir, format, multiplier, width, margin, lineColour, background, fit,
-                       size, maxSize, colours, linetypes, lineWeights, quality, jobs, skipExisting, quiet, verbose});
+                                                    "drawing unit it assumed and the dpi, the multiplier --size or "
+                                                    "--max-size chose, and what was not drawn."));
+    parser.addOptions({help, version, output, outputDir, format, multiplier, dpi, units, plotScale, width, margin,
+                       lineColour, background, fit, size, maxSize, colours, linetypes, lineWeights, quality, jobs,
+                       skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
                                  QStringLiteral("INPUT.dxf..."));
 
@@ -207,13 +223,37 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     job.jobs = parser.value(jobs).toInt(&whole);
     if (!whole || job.jobs < 1)
         return usage(QStringLiteral("--jobs takes a whole number of 1 or more, not \"%1\"").arg(parser.value(jobs)));
+    if (parser.isSet(dpi)) {
+        if (parser.isSet(multiplier))
+            return usage(QStringLiteral("--dpi and --multiplier both set the scale; give one of them"));
+        double value = 0;
+        if (!ParseSettingNumber(parser.value(dpi), value) || !(value > 0) || !std::isfinite(value))
+            return usage(QStringLiteral("--dpi takes a number of pixels per inch greater than 0, not \"%1\"")
+                             .arg(parser.value(dpi)));
+        job.settings.dpi = parser.value(dpi);
+    }
+    if (parser.isSet(units)) {
+        if (!UnitNamed(parser.value(units)))
+            return usage(QStringLiteral("--units takes one of %1, not \"%2\"")
+                             .arg(UnitNames().join(QStringLiteral(", ")), parser.value(units)));
+        job.settings.units = parser.value(units);
+    }
+    if (parser.isSet(plotScale)) {
+        double value = 0;
+        if (!ParsePlotScale(parser.value(plotScale), value))
+            return usage(QStringLiteral("--scale takes a plot scale such as 1:50 or 2:1, with numbers greater than 0, "
+                                        "not \"%1\"")
+                             .arg(parser.value(plotScale)));
+        job.settings.plotScale = parser.value(plotScale);
+    }
     if (parser.isSet(size)) {
         if (!parseSize(parser.value(size), job.size))
             return usage(QStringLiteral("--size takes the picture's width and height in pixels, each 1 or more, as in "
                                         "800x600, not \"%1\"")
                              .arg(parser.value(size)));
-        if (parser.isSet(multiplier))
-            return usage(QStringLiteral("--size chooses the multiplier; leave out --multiplier, or use --max-size"));
+        if (parser.isSet(multiplier) || parser.isSet(dpi) || parser.isSet(plotScale))
+            return usage(QStringLiteral("--size chooses the multiplier; leave out --multiplier, --dpi and --scale, or "
+                                        "use --max-size"));
     }
     if (parser.isSet(maxSize)) {
         job.maxSize = parser.value(maxSize).toInt(&whole);

@@ -9,6 +9,9 @@
 struct DrawingSettings
 {
     QString multiplier = QStringLiteral("17.8"); // pixels per drawing unit
+    QString dpi;       // pixels per inch of the drawing, in place of the multiplier; empty: the multiplier
+    QString units;     // the drawing's unit by name ("mm", "in"...); empty: as its header says
+    QString plotScale; // "1:K" or "K:1", applied to the multiplier or the dpi; empty: 1:1
     QString drawWidth = QStringLiteral("1");     // pixels
     QString margin = QStringLiteral("0");        // per cent of the canvas size before sizing
     Rgb lineColor = 0xFFFFFF;                    // 0x00BBGGRR

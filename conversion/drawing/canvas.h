@@ -73,8 +73,10 @@ public:
     /// Fills the area that `path` (twips) encloses by its own fill rule, without an outline.
     virtual void fillPath(const QPainterPath &path) = 0;
 
-    /// A picture of the whole surface, width() / 15 by height() / 15 pixels.
+    /// A picture of the whole surface, width() / 15 by height() / 15 pixels, recording the resolution.
     virtual QImage image() const = 0;
+    /// The resolution that image() records, in pixels per metre; 0 leaves the image's default.
+    virtual void setResolution(int dotsPerMetre) = 0;
 };
 
 /// Pixels for a length in twips, as the raster canvas rounds it (halves to even, at least 1).

@@ -11,15 +11,18 @@ constexpr double Allowance = 80; // twips added to the extent in each direction
 
 // For a picture beyond the canvas limit: the largest multiplier that would make one within it, when one
 // would. `seed` is the extent before this conversion, which does not scale.
-QString multiplierAdvice(const QString &multiplierText, QSizeF extent, QSizeF seed, QSizeF fixed)
+QString multiplierAdvice(const QString &multiplierText, MultiplierSetting setting, QSizeF extent, QSizeF seed,
+                         QSizeF fixed)
 {
     double multiplier = 0;
     if (!ParseSettingNumber(multiplierText, multiplier))
         return {};
-    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed);
-    if (!(largest > 0))
+    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed) * setting.perMultiplier;
+    if (!(largest > 0) || !std::isfinite(largest))
         return {};
-    return QStringLiteral("try a smaller multiplier: %1 is the largest that fits").arg(RoundDownSignificant(largest, 3));
+    return QStringLiteral("try a smaller %1: %2 is the largest that fits")
+        .arg(QLatin1String(setting.name))
+        .arg(RoundDownSignificant(largest, 3));
 }
 } // namespace
 
@@ -54,7 +57,7 @@ CanvasPlan PlanCanvas(const DrawingExtent &e, double maxX, double maxY, QSizeF b
     return plan;
 }
 
-void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QString &multiplier)
+void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QString &multiplier, MultiplierSetting setting)
 {
     if (CanvasSizeFits(float(plan.width), float(plan.height)))
         return;
@@ -62,7 +65,7 @@ void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QStrin
     const QSizeF scaled = fit ? QSizeF(plan.width - 4 * TwipsPerPixel, plan.height - 4 * TwipsPerPixel)
                               : QSizeF(plan.maxX, plan.maxY);
     CheckCanvasSize(float(plan.width), float(plan.height),
-                    multiplierAdvice(multiplier, scaled, fit ? QSizeF() : seed,
+                    multiplierAdvice(multiplier, setting, scaled, fit ? QSizeF() : seed,
                                      {plan.width - scaled.width(), plan.height - scaled.height()}));
 }
 

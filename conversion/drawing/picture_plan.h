@@ -44,11 +44,19 @@ struct CanvasPlan
 /// otherwise it holds the origin, a drawing below it moved onto the canvas. Never fails.
 CanvasPlan PlanCanvas(const DrawingExtent &extent, double maxX, double maxY, QSizeF before, double margin, bool fit);
 
+// The setting that a user gave for the multiplier, which advice on a picture too large names.
+struct MultiplierSetting
+{
+    const char *name = "multiplier"; // "multiplier", "dpi"
+    double perMultiplier = 1;        // the setting's value for a multiplier of 1
+};
+
 /// Throws ConversionError(TooLarge) when the canvas of `plan` is no picture or beyond the canvas limit. The
-/// message of one beyond the limit names the largest multiplier that would make one within it, when one
-/// would: `multiplier` is the multiplier text the plan was made at, `seed` MaxX and MaxY (twips) before
-/// the conversion, which do not grow with the multiplier.
-void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QString &multiplier);
+/// message of one beyond the limit names the largest value of `setting` that would make one within it,
+/// when one would: `multiplier` is the multiplier text the plan was made at, `seed` MaxX and MaxY (twips)
+/// before the conversion, which do not grow with the multiplier.
+void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QString &multiplier,
+                     MultiplierSetting setting = {});
 
 /// The largest multiplier at which a canvas fits the limit, for a conversion at `multiplier` whose
 /// extent came to `extent` (twips): the part of the extent above `seed` (the extent before the

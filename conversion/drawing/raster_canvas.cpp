@@ -819,5 +819,13 @@ QImage RasterCanvas::image() const
     surface();
     drawQueued();
     m_bits = nullptr;
-    return surface();
+    QImage &picture = surface();
+    // Set here, on the one holder of the pixels, so that recording it copies nothing.
+    if (m_dotsPerMetre > 0 && picture.dotsPerMeterX() != m_dotsPerMetre) {
+        picture.setDotsPerMeterX(m_dotsPerMetre);
+        picture.setDotsPerMeterY(m_dotsPerMetre);
+    }
+    return picture;
 }
+
+void RasterCanvas::setResolution(int dotsPerMetre) { m_dotsPerMetre = dotsPerMetre; }

@@ -41,6 +41,7 @@ public:
     void drawPolyline(const QPointF *points, qsizetype count) override;
     void fillPath(const QPainterPath &path) override;
     QImage image() const override;
+    void setResolution(int dotsPerMetre) override;
 
     Rgb backColor() const { return m_back; }
     Rgb foreColor() const { return m_fore; }
@@ -109,6 +110,7 @@ private:
     int m_lineWeight = 0; // pixels; drawn only where wider than m_drawWidth
     int m_dotWidth = 0;           // the width m_dotRows are for
     std::vector<Run> m_dotRows;   // a dot of that width around pixel 0, 0: one run a row
+    int m_dotsPerMetre = 0; // 0: the image's default
     mutable QImage m_image;
     mutable bool m_surfaceReady = false; // m_image has the size m_pixels
     // The image's pixels for direct writes; dropped whenever anything else may

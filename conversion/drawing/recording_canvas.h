@@ -41,6 +41,9 @@ public:
     /// Logged as "fill" with the path's bounding box: left, top, right, bottom.
     void fillPath(const QPainterPath &path) override;
     QImage image() const override;
+    /// Kept, not logged: image() records it.
+    void setResolution(int dotsPerMetre) override { m_dotsPerMetre = dotsPerMetre; }
+    int resolution() const { return m_dotsPerMetre; }
 
     /// Every call so far, in order.
     const std::vector<Call> &calls() const { return m_calls; }
@@ -53,6 +56,7 @@ private:
 
     float m_width = ViewportWidth;
     float m_height = ViewportHeight;
+    int m_dotsPerMetre = 0;
     std::vector<Call> m_calls;
 };
 

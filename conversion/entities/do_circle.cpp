@@ -18,6 +18,8 @@ void DoCircle(EntityContext &ctx)
         default: ctx.common(pair); break;
         }
     }
+    if (r == 0) // a point, not a curve: CAD shows nothing, and it must not widen the extents
+        return;
     ctx.useEntityPlane();
     ctx.useLinetype();
     if (startAngle == 0 && endAngle == 0)

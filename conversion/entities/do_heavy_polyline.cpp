@@ -148,7 +148,8 @@ void DoHeavyPolyline(EntityContext &ctx)
                 points.push_back(vertex.p);
             ctx.map.curve(points, flags & Closed);
         } else {
-            DrawPolyline(ctx.map, vertices, flags & Closed, flags & LinetypeRunsOn);
+            DrawPolyline(ctx.map, vertices, flags & Closed, flags & LinetypeRunsOn,
+                         ctx.state.Definitions.header.fillMode);
         }
     }
 }

@@ -37,5 +37,5 @@ void DoPolyline(EntityContext &ctx)
     }
     ctx.useEntityPlane();
     ctx.useLinetype();
-    DrawPolyline(ctx.map, vertices, flags & 1, flags & 128);
+    DrawPolyline(ctx.map, vertices, flags & 1, flags & 128, ctx.state.Definitions.header.fillMode);
 }

@@ -7,12 +7,6 @@
 #include <algorithm>
 #include <cmath>
 
-double PixelsPerMillimetre(const ConversionState &state)
-{
-    constexpr double MillimetresPerUnit = 1;
-    return SettingNumber(state.DxfMultiplier, "DXF multiplier") / MillimetresPerUnit;
-}
-
 int LineWeightPixels(int hundredths, double pixelsPerHundredth)
 {
     if (hundredths <= 0 || !(pixelsPerHundredth > 0))

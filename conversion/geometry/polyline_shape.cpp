@@ -53,7 +53,8 @@ void addBand(QPainterPath &path, const PolylineVertex &a, const PolylineVertex &
 }
 } // namespace
 
-void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed, bool patternRunsOn)
+void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed, bool patternRunsOn,
+                  bool filled)
 {
     const std::size_t n = vertices.size();
     if (n == 0)
@@ -81,5 +82,16 @@ void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertic
             map.bulgeSegment(a.p, b.p, a.bulge);
     }
     map.setPatternRunsOn(false);
-    map.fill(bands);
+    if (filled) {
+        map.fill(bands);
+        return;
+    }
+    // The outlines of wide segments stay continuous, as fills do.
+    if (bands.isEmpty())
+        return;
+    const std::vector<double> pattern = map.linePattern();
+    map.setLinePattern({});
+    for (const QPolygonF &band : bands.toSubpathPolygons())
+        map.polyline(band.constData(), band.size());
+    map.setLinePattern(pattern);
 }

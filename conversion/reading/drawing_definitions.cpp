@@ -2,37 +2,55 @@
 
 #include "conversion_error.h"
 #include "dxf_reader.h"
+#include "numbers.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace {
 QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
 
-// HEADER: the variables that the reading of texts needs, and how lines show.
+// A header variable's whole number; none for a text or a number beyond the int range, which leave
+// the variable as if the file did not give it.
+std::optional<int> headerInteger(const DxfPair &pair)
+{
+    double value = 0;
+    if (!ParseDxfNumber(pair.value, value) || !(std::abs(value) < 2147483647.0))
+        return std::nullopt;
+    return int(RoundHalfEven(value));
+}
+
+// HEADER: the variables that the reading of texts, the drawing's unit, the fills and how lines show need.
 void readHeader(DxfReader &reader, DrawingHeader &header)
 {
-    QByteArray *wanted = nullptr;
-    enum { Other, LinetypeScale, LineWeightDisplay } variable = Other;
+    QByteArray variable; // the name after the last code 9
     for (;;) {
         const DxfPair pair = reader.nextPair();
         if (pair.code == 0 && (pair.is("ENDSEC") || pair.is("EOF")))
             return;
         if (pair.code == 9) {
-            wanted = pair.is("$ACADVER") ? &header.version : pair.is("$DWGCODEPAGE") ? &header.codePage : nullptr;
-            variable = pair.is("$LTSCALE") ? LinetypeScale : pair.is("$LWDISPLAY") ? LineWeightDisplay : Other;
-        } else if (variable == LinetypeScale) {
-            header.linetypeScale = pair.number();
-            variable = Other;
-        } else if (variable == LineWeightDisplay) {
-            header.showsLineWeights = pair.integer() != 0;
-            variable = Other;
-        } else if (wanted) {
-            *wanted = bytes(pair.value);
-            wanted = nullptr;
+            variable = bytes(pair.value);
+            continue;
         }
+        if (variable == "$ACADVER")
+            header.version = bytes(pair.value);
+        else if (variable == "$DWGCODEPAGE")
+            header.codePage = bytes(pair.value);
+        else if (variable == "$INSUNITS")
+            header.insUnits = headerInteger(pair).value_or(0);
+        else if (variable == "$MEASUREMENT")
+            header.measurement = headerInteger(pair).value_or(-1);
+        else if (variable == "$FILLMODE")
+            header.fillMode = headerInteger(pair).value_or(1) != 0;
+        else if (variable == "$LTSCALE")
+            header.linetypeScale = pair.number();
+        else if (variable == "$LWDISPLAY")
+            header.showsLineWeights = pair.integer() != 0;
+        variable.clear();
     }
 }
 
@@ -201,6 +219,27 @@ void readTables(DxfReader &reader, DrawingDefinitions &definitions)
     }
 }
 } // namespace
+
+DrawingHeader ReadHeaderSection(const QString &path)
+{
+    DrawingHeader header;
+    try {
+        DxfReader reader(path);
+        for (;;) {
+            const DxfPair pair = reader.nextPair();
+            if (pair.code != 0)
+                continue;
+            if (pair.is("SECTION")) {
+                const DxfPair name = reader.nextPair();
+                if (name.code == 2 && name.is("HEADER"))
+                    readHeader(reader, header);
+            }
+            return header;
+        }
+    } catch (const ConversionError &) {
+    }
+    return header;
+}
 
 bool ReadDefinitionSection(DxfReader &reader, std::string_view name, DrawingDefinitions &definitions)
 {

@@ -168,6 +168,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         const char *name;
         QByteArray dxf;
         QStringList options; // the converter's, beyond the settings
+        QSize size = {};     // the converter's picture, where it matters
     };
     const QByteArray layerTwice = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n70\n0\n62\n7\n"
                                   "0\nLAYER\n2\nA\n70\n1\n62\n-3\n0\nENDTAB\n0\nENDSEC\n";
@@ -286,6 +287,15 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         // Vast, dense arrays of a block that draws nothing anywhere: missing, or containing itself.
         {"missingBlockVastArray", EntitiesDxf("0\nINSERT\n2\nNOWHERE\n70\n10000\n71\n10000\n44\n0.001\n45\n0.001\n"
                                               "0\nLINE\n11\n1\n21\n1\n")},
+        // Units the drawing names wrongly: the next source of the unit holds, else millimetres.
+        {"unknownUnitInTheHeader", "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n99\n9\n$MEASUREMENT\n70\n-4\n"
+                                   "9\n$FILLMODE\n70\n1e30\n0\nENDSEC\n" +
+                                       EntitiesDxf("0\nLINE\n11\n2\n21\n2\n")},
+        // Circles and arcs of radius 0 at the origin, far from the line: they draw nothing, and the fitted
+        // picture holds just the line, 10 x 5 units at 17.8 and two pixels all round.
+        {"radiusZero", EntitiesDxf("0\nARC\n10\n0\n20\n0\n40\n0\n50\n0\n51\n90\n0\nCIRCLE\n10\n0\n20\n0\n40\n0\n"
+                                   "0\nCIRCLE\n10\n-50\n20\n-50\n40\n-0.0\n0\nLINE\n10\n100\n20\n100\n11\n110\n21\n105\n"),
+         {QStringLiteral("--fit")}, QSize(182, 93)},
         {"recursiveBlockVastArray", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nS\n0\nLINE\n11\n1\n21\n1\n0\nINSERT\n2\nS\n"
                                     "70\n10000\n71\n10000\n44\n0.001\n45\n0.001\n0\nENDBLK\n0\nENDSEC\n" +
                                         EntitiesDxf("0\nINSERT\n2\nS\n")},
@@ -310,6 +320,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                             QString(), -1);
         row->converts = true;
         row->options = o.options;
+        row->size = o.size;
     }
 
     if (reach == BadInputReach::OpenCommand)
@@ -347,6 +358,10 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     noJobs->options = {QStringLiteral("-j"), QStringLiteral("0")};
     noJobs->place.clear();
     noJobs->exitCode = 2;
+    BadInput *unknownUnit = add(QStringLiteral("unknownUnit"), good, QStringLiteral("--units takes one of"), 0);
+    unknownUnit->options = {QStringLiteral("--units"), QStringLiteral("furlong")};
+    unknownUnit->place.clear();
+    unknownUnit->exitCode = 2;
     BadInput *noSize = add(QStringLiteral("sizeZero"), good, QStringLiteral("--size takes the picture's width and height"), 0);
     noSize->options = {QStringLiteral("--size"), QStringLiteral("0x0")};
     noSize->place.clear();
