@@ -1,5 +1,6 @@
 #include "batch_converter.h"
 
+#include "canvas_picture.h"
 #include "conversion_error.h"
 #include "picture_file.h"
 #include "raster_canvas.h"
@@ -66,16 +67,27 @@ bool pictureIsNewer(const QString &output, const QString &input)
     return output != StandardStream && in.isFile() && out.isFile() && out.lastModified() > in.lastModified();
 }
 
-void writePicture(const QImage &image, const QString &output, const QString &format)
+PictureOptions pictureOptions(const BatchJob &job)
+{
+    PictureOptions options;
+    options.format = job.format.toLatin1();
+    options.monochrome = job.monochrome;
+    options.drawingColors = job.settings.drawingColors;
+    options.background = job.settings.backColor;
+    options.line = job.settings.lineColor;
+    return options;
+}
+
+void writePicture(const RasterCanvas &canvas, const QString &output, const PictureOptions &options)
 {
     if (output != StandardStream) {
-        SavePicture(image, output, format.toLatin1());
+        SaveCanvasPicture(canvas, output, options);
         return;
     }
     QFile out;
     if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         throw writeFailed(OutputName(output), QStringLiteral("cannot write the picture: %1").arg(out.errorString()));
-    WritePicture(image, out, format.toLatin1(), OutputName(output));
+    WriteCanvasPicture(canvas, out, options, OutputName(output));
 }
 
 // The pixels the picture may take: --size, and no side longer than --max-size.
@@ -168,6 +180,8 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     const ReadableInput drawing(input, progress);
     ConversionState state;
     RasterCanvas canvas;
+    const PictureOptions options = pictureOptions(m_job);
+    PreparePictureCanvas(canvas, options);
     HeadlessViewport viewport;
     try {
         if (m_job.size.isValid() || m_job.maxSize > 0) {
@@ -188,8 +202,8 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
         throw drawing.named(error);
     }
     tellLeftOut(state, drawing.name());
-    const QImage picture = canvas.image();
-    writePicture(picture, output, m_job.format);
+    writePicture(canvas, output, options);
+    const QSize picture = canvas.pixelSize();
     m_listener->noted(QStringLiteral("%1: %2 x %3 pixels written to %4")
                          .arg(drawing.name())
                          .arg(picture.width())

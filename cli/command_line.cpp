@@ -58,7 +58,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     parser.setApplicationDescription(
         QStringLiteral("Converts DXF drawings to pictures (BMP by default).\n"
                        "Several drawings are converted at once (--jobs); each holds its picture in memory, so the "
-                       "peak memory is about one picture per job."));
+                       "peak memory is about one picture per job, up to 256 MiB: larger BMP, PNG, TIFF and PPM "
+                       "pictures are drawn and written in strips."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Shows the version."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
@@ -102,6 +103,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("line: everything in the line colour; drawing: each entity in its "
                                                     "own colour, colour 7 in the line colour (line)."),
                                      QStringLiteral("line|drawing"), QStringLiteral("line"));
+    const QCommandLineOption monochrome(QStringLiteral("monochrome"),
+                                        QStringLiteral("A 1-bit picture (BMP, PNG or TIFF) of the background and "
+                                                       "the line colour; with --colors drawing, 8-bit, a palette of "
+                                                       "the background and the 255 DXF colours."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Drawings converted at once (default: the number of cores, %1). Each "
                                                  "job holds one picture in memory.")
@@ -116,7 +121,7 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("Also tells, for each input, what was written or left alone, the "
                                                     "multiplier --size or --max-size chose, and what was not drawn."));
     parser.addOptions({help, version, output, outputDir, format, multiplier, width, margin, lineColour, background, fit,
-                       size, maxSize, colours, jobs, skipExisting, quiet, verbose});
+                       size, maxSize, colours, monochrome, jobs, skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
                                  QStringLiteral("INPUT.dxf..."));
 
@@ -189,5 +194,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                          .arg(place, unknown, formatList(),
                               requested.isEmpty() ? QStringLiteral(", or name one with --format") : QString()));
     }
+    job.monochrome = parser.isSet(monochrome);
+    static const QStringList paletteFormats = {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("tif"),
+                                               QStringLiteral("tiff")};
+    if (job.monochrome && !paletteFormats.contains(job.format))
+        return usage(QStringLiteral("--monochrome makes BMP, PNG or TIFF pictures, not %1").arg(job.format.toUpper()));
     return line;
 }

@@ -23,12 +23,12 @@ constexpr double PlacementHeight = 8730;  // vertical threshold and offset of th
 
 // For a picture beyond the canvas limit: the largest multiplier that would make one within it, when
 // one would. `seed` is the extent before this conversion, which does not scale.
-QString multiplierAdvice(const ConversionState &state, QSizeF extent, QSizeF seed, QSizeF fixed)
+QString multiplierAdvice(const ConversionState &state, QSizeF extent, QSizeF seed, QSizeF fixed, const CanvasLimit &limit)
 {
     double multiplier = 0;
     if (!ParseSettingNumber(state.DxfMultiplier, multiplier))
         return {};
-    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed);
+    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed, limit);
     if (!(largest > 0))
         return {};
     return QStringLiteral("try a smaller multiplier: %1 is the largest that fits").arg(RoundDownSignificant(largest, 3));
@@ -84,13 +84,15 @@ void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas 
     state.ShiftY = plan.shiftY;
     state.MaxX = plan.maxX;
     state.MaxY = plan.maxY;
-    if (!CanvasSizeFits(float(plan.width), float(plan.height))) {
+    const CanvasLimit limit = canvas.sizeLimit();
+    if (!CanvasSizeFits(float(plan.width), float(plan.height), limit)) {
         // What grows with the multiplier: the drawing (and, fitted, its margin); the rest stays.
         const QSizeF scaled = settings.fit ? QSizeF(plan.width - 4 * TwipsPerPixel, plan.height - 4 * TwipsPerPixel)
                                            : QSizeF(plan.maxX, plan.maxY);
         CheckCanvasSize(float(plan.width), float(plan.height),
                         multiplierAdvice(state, scaled, settings.fit ? QSizeF() : seed,
-                                         {plan.width - scaled.width(), plan.height - scaled.height()}));
+                                         {plan.width - scaled.width(), plan.height - scaled.height()}, limit),
+                        limit);
     }
     canvas.setWidth(float(plan.width));
     canvas.setHeight(float(plan.height));
@@ -155,8 +157,8 @@ QSizeF pictureAt(const DrawingMeasure &m, double margin, bool fit, double s)
 // The pixels of a canvas of `twips`.
 QSize pixels(QSizeF twips) { return {TwipsToPixels(float(twips.width())), TwipsToPixels(float(twips.height()))}; }
 
-// True when a canvas of `twips` is at most `box` pixels and within the canvas limit.
-bool within(QSizeF twips, QSize box)
+// True when a canvas of `twips` is at most `box` pixels and within `limit`.
+bool within(QSizeF twips, QSize box, const CanvasLimit &limit)
 {
     if (!std::isfinite(twips.width()) || !std::isfinite(twips.height()))
         return false;
@@ -164,7 +166,7 @@ bool within(QSizeF twips, QSize box)
     if (size.width() > box.width() || size.height() > box.height())
         return false;
     try {
-        CheckCanvasSize(float(twips.width()), float(twips.height()));
+        CheckCanvasSize(float(twips.width()), float(twips.height()), QString(), limit);
     } catch (const ConversionError &) {
         return false;
     }
@@ -484,12 +486,13 @@ DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, Co
 
 namespace {
 // MultiplierToFit for a picture `slack` twips larger each way than the one the measure predicts.
-double largestFitting(const DrawingMeasure &measure, double margin, bool fit, QSize box, double slack)
+double largestFitting(const DrawingMeasure &measure, double margin, bool fit, QSize box, double slack,
+                      const CanvasLimit &limit)
 {
     const double at = measure.multiplier;
     if (!(at > 0) || !std::isfinite(at))
         return 0;
-    auto fits = [&](double s) { return within(pictureAt(measure, margin, fit, s) + QSizeF(slack, slack), box); };
+    auto fits = [&](double s) { return within(pictureAt(measure, margin, fit, s) + QSizeF(slack, slack), box, limit); };
     if (measure.extent.empty())
         return fits(at) ? at : 0; // nothing shows: the picture is the same at any multiplier
     if (!fits(0))
@@ -510,9 +513,10 @@ double largestFitting(const DrawingMeasure &measure, double margin, bool fit, QS
 }
 } // namespace
 
-double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &settings, QSize box)
+double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &settings, QSize box,
+                       const CanvasLimit &limit)
 {
-    return largestFitting(measure, SettingNumber(settings.margin, "margin"), settings.fit, box, 0);
+    return largestFitting(measure, SettingNumber(settings.margin, "margin"), settings.fit, box, 0, limit);
 }
 
 double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingSettings settings, Canvas &canvas,
@@ -522,7 +526,8 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
     double s = 0;
     try {
         const double margin = SettingNumber(settings.margin, "margin");
-        s = MultiplierToFit(measure, settings, box);
+        const CanvasLimit limit = canvas.sizeLimit();
+        s = MultiplierToFit(measure, settings, box, limit);
         const bool asAsked = shrinkOnly && s >= measure.multiplier;
         if (asAsked)
             s = measure.multiplier;
@@ -535,15 +540,15 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
             if (s != measure.multiplier)
                 measure = MeasureDrawing(path, QString::number(s, 'g', 17), progress);
             const QSizeF picture = pictureAt(measure, margin, settings.fit, s);
-            if (!within(picture, box)) {
+            if (!within(picture, box, limit)) {
                 const double slack = 2 << lower++;
-                s = std::min(largestFitting(measure, margin, settings.fit, box, slack), s * (1 - 1e-9));
+                s = std::min(largestFitting(measure, margin, settings.fit, box, slack, limit), s * (1 - 1e-9));
                 continue;
             }
             fitting = std::max(fitting, s);
             if (lower > 0)
                 break;
-            const double larger = MultiplierToFit(measure, settings, box);
+            const double larger = MultiplierToFit(measure, settings, box, limit);
             if (pixels(pictureAt(measure, margin, settings.fit, larger)) == pixels(picture))
                 break;
             s = larger;
@@ -554,7 +559,7 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
                                 .arg(box.width())
                                 .arg(box.height());
             const QSizeF least = pictureAt(measure, margin, settings.fit, 0);
-            if (!within(least, box))
+            if (!within(least, box, limit))
                 cause += QStringLiteral(": it is at least %1 x %2 pixels%3")
                              .arg(pixels(least).width())
                              .arg(pixels(least).height())

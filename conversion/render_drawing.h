@@ -53,15 +53,16 @@ struct DrawingMeasure
 DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress = nullptr);
 
 /// The largest multiplier (pixels per drawing unit) at which the picture of the drawing that `measure`
-/// describes is at most `box` pixels and within the canvas limit, sized as the open command sizes it
+/// describes is at most `box` pixels and within `limit`, sized as the open command sizes it
 /// with `settings` (their multiplier aside). What the drawing reaches is taken to grow in proportion to
 /// the multiplier, which holds to a pixel or two near the measured one (a dot sits a pixel off its
 /// place; lines and circles land on whole twips). The measured multiplier when the picture does not
 /// grow with it and fits; 0 when none fits. Throws ConversionError(InvalidSetting) for a bad margin.
-double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &settings, QSize box);
+double MultiplierToFit(const DrawingMeasure &measure, const DrawingSettings &settings, QSize box,
+                       const CanvasLimit &limit = {});
 
 /// What the open command does with `path`, then RenderDrawing, at a multiplier that keeps the picture
-/// within `box` pixels: the largest one it finds (the picture may fall a pixel short of the box), or with
+/// within `box` pixels and the canvas's limit: the largest one it finds (the picture may fall a pixel short of the box), or with
 /// `shrinkOnly` settings.multiplier unless the picture would be larger. Measures the drawing first (one
 /// pass, and one more for each multiplier it tries, at most six) and returns the multiplier used. Throws
 /// ConversionError as RenderDrawing does, and ConversionError(TooLarge) when no multiplier makes the

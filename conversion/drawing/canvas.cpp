@@ -17,18 +17,29 @@ void Canvas::plotPoints(const QPointF *points, qsizetype count)
 int TwipsToPixels(double twips)
 {
     const double px = RoundHalfEven(twips / TwipsPerPixel);
-    return px < 1 ? 1 : int(std::min(px, MaxCanvasSide));
+    return px < 1 ? 1 : int(std::min(px, std::max(MaxCanvasSide, MaxStripSide)));
 }
 
-bool CanvasSizeFits(double widthTwips, double heightTwips)
+namespace {
+bool withinSides(double w, double h, const CanvasLimit &limit)
+{
+    return w >= 1 && h >= 1 && w <= limit.side && h <= limit.side && RoundHalfEven(w) * RoundHalfEven(h) <= limit.pixels;
+}
+
+QString formatRefusal(double w, double h, const CanvasLimit &limit)
+{
+    return limit.refusal ? limit.refusal(qint64(RoundHalfEven(w)), qint64(RoundHalfEven(h))) : QString();
+}
+} // namespace
+
+bool CanvasSizeFits(double widthTwips, double heightTwips, const CanvasLimit &limit)
 {
     const double w = widthTwips / TwipsPerPixel;
     const double h = heightTwips / TwipsPerPixel;
-    return w >= 1 && h >= 1 && w <= MaxCanvasSide && h <= MaxCanvasSide &&
-           RoundHalfEven(w) * RoundHalfEven(h) <= MaxCanvasPixels;
+    return withinSides(w, h, limit) && formatRefusal(w, h, limit).isEmpty();
 }
 
-void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advice)
+void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advice, const CanvasLimit &limit)
 {
     const double w = widthTwips / TwipsPerPixel;
     const double h = heightTwips / TwipsPerPixel;
@@ -42,24 +53,34 @@ void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advic
                                              "check the margin and the multiplier")
                                   .arg(w, 0, 'f', 1)
                                   .arg(h, 0, 'f', 1));
-    if (!CanvasSizeFits(widthTwips, heightTwips))
+    const QString then = advice.isEmpty() ? QStringLiteral("try a smaller multiplier or margin") : advice;
+    if (!withinSides(w, h, limit)) {
+        // A picture held whole is the window's; the converter draws larger ones in strips.
+        const bool whole = std::isfinite(limit.pixels);
         throw ConversionError(ConversionError::Kind::TooLarge,
                               QStringLiteral("the picture would be %1 x %2 pixels, larger than the %3 x %3 "
-                                             "pixels (%4 million in all) that can be made; %5")
+                                             "pixels%4 that %5; %6")
                                   .arg(RoundHalfEven(w), 0, 'g', 10)
                                   .arg(RoundHalfEven(h), 0, 'g', 10)
-                                  .arg(MaxCanvasSide, 0, 'f', 0)
-                                  .arg(MaxCanvasPixels / 1e6, 0, 'f', 0)
-                                  .arg(advice.isEmpty() ? QStringLiteral("try a smaller multiplier or margin") : advice));
+                                  .arg(limit.side, 0, 'f', 0)
+                                  .arg(whole ? QStringLiteral(" (%1 million in all)").arg(limit.pixels / 1e6, 0, 'f', 0)
+                                             : QString())
+                                  .arg(whole ? QStringLiteral("the window shows") : QStringLiteral("can be made"))
+                                  .arg(whole ? then + QStringLiteral("; vantorel-convert makes the larger picture "
+                                                                     "(PNG, TIFF or BMP), in strips")
+                                             : then));
+    }
+    if (const QString refusal = formatRefusal(w, h, limit); !refusal.isEmpty())
+        throw ConversionError(ConversionError::Kind::TooLarge, QStringLiteral("%1; %2").arg(refusal, then));
 }
 
-double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed)
+double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed, const CanvasLimit &limit)
 {
     // Coordinates are rounded to whole twips at each multiplier: a twip of slack keeps the answer safe.
     auto fits = [&](double s) {
         const double r = s / multiplier;
         return CanvasSizeFits(std::max(seed.width(), (extent.width() + 1) * r) + fixed.width(),
-                              std::max(seed.height(), (extent.height() + 1) * r) + fixed.height());
+                              std::max(seed.height(), (extent.height() + 1) * r) + fixed.height(), limit);
     };
     if (!(multiplier > 0 && std::isfinite(multiplier)) || fits(multiplier) || !fits(0))
         return 0;

@@ -196,7 +196,8 @@ TEST(Driver, FailuresEndTheConversionWithTheirPlace)
 // The multiplier that a too-large picture's message names, or 0 when it names none.
 double namedMultiplier(const ConversionError &error)
 {
-    static const QRegularExpression named(QStringLiteral("try a smaller multiplier: (\\S+) is the largest that fits$"));
+    static const QRegularExpression named(QStringLiteral("try a smaller multiplier: (\\S+) is the largest that fits; "
+                                                         "vantorel-convert makes the larger picture"));
     return named.match(error.message()).captured(1).toDouble();
 }
 
