@@ -34,36 +34,50 @@ bool isFormat(const QByteArray &format, const char *name) { return format.compar
 bool isTiff(const QByteArray &format) { return isFormat(format, "tif") || isFormat(format, "tiff"); }
 
 // One row of opaque 32-bit pixels packed at `depth`: colour bytes red first, or blue first with `bgr`;
-// palette entries a byte each, or a bit each from the highest bit of each byte.
-void packRow(const QRgb *in, qsizetype width, uchar *out, const PictureEncoding &encoding, bool bgr)
+// palette entries a byte each, or a bit each from the highest bit of each byte. Only the pixels of
+// `drawn` are read; all others are `background`.
+void packRow(const QRgb *in, qsizetype width, uchar *out, const PictureEncoding &encoding, bool bgr,
+             std::pair<int, int> drawn, QRgb background)
 {
+    const qsizetype from = std::max<qsizetype>(drawn.first, 0), to = std::min<qsizetype>(drawn.second, width - 1);
     switch (encoding.depth) {
-    case PixelDepth::Rgb24:
+    case PixelDepth::Rgb24: {
+        const uchar b[3] = {uchar(bgr ? qBlue(background) : qRed(background)), uchar(qGreen(background)),
+                            uchar(bgr ? qRed(background) : qBlue(background))};
+        auto fillBackground = [&](qsizetype x0, qsizetype x1) {
+            for (qsizetype x = x0; x < x1; ++x)
+                std::memcpy(out + 3 * x, b, 3);
+        };
+        fillBackground(0, std::min(from, width));
+        fillBackground(std::max(to + 1, qsizetype(0)), width);
+        uchar *p = out + 3 * from;
+        qsizetype x = from;
         if (bgr) {
-            qsizetype x = 0;
             if constexpr (std::endian::native == std::endian::little) {
                 // A pixel's four bytes in memory are blue, green, red and an unused one, which the next
-                // pixel's bytes overwrite; the row's last pixel goes byte by byte.
-                for (; x + 1 < width; ++x, out += 3)
-                    std::memcpy(out, in + x, 4);
+                // pixel's bytes overwrite; the last pixel goes byte by byte.
+                for (; x < to; ++x, p += 3)
+                    std::memcpy(p, in + x, 4);
             }
-            for (; x < width; ++x, out += 3) {
-                out[0] = uchar(qBlue(in[x]));
-                out[1] = uchar(qGreen(in[x]));
-                out[2] = uchar(qRed(in[x]));
+            for (; x <= to; ++x, p += 3) {
+                p[0] = uchar(qBlue(in[x]));
+                p[1] = uchar(qGreen(in[x]));
+                p[2] = uchar(qRed(in[x]));
             }
         } else {
-            for (qsizetype x = 0; x < width; ++x, out += 3) {
-                out[0] = uchar(qRed(in[x]));
-                out[1] = uchar(qGreen(in[x]));
-                out[2] = uchar(qBlue(in[x]));
+            for (; x <= to; ++x, p += 3) {
+                p[0] = uchar(qRed(in[x]));
+                p[1] = uchar(qGreen(in[x]));
+                p[2] = uchar(qBlue(in[x]));
             }
         }
         return;
+    }
     case PixelDepth::Indexed8: {
-        QRgb last = opaque(in[0]) ^ 1; // no pixel's colour
-        int index = 0;
-        for (qsizetype x = 0; x < width; ++x) {
+        std::memset(out, encoding.palette.indexOf(background), std::size_t(width));
+        QRgb last = opaque(background);
+        int index = encoding.palette.indexOf(last);
+        for (qsizetype x = from; x <= to; ++x) {
             if (opaque(in[x]) != last) { // drawings hold long runs of one colour
                 last = opaque(in[x]);
                 index = encoding.palette.indexOf(last);
@@ -73,11 +87,14 @@ void packRow(const QRgb *in, qsizetype width, uchar *out, const PictureEncoding 
         return;
     }
     case PixelDepth::Mono1: {
-        const QRgb background = encoding.palette.colours().value(0);
-        std::memset(out, 0, std::size_t((width + 7) / 8));
-        for (qsizetype x = 0; x < width; ++x)
-            if (opaque(in[x]) != background)
+        const QRgb none = encoding.palette.colours().value(0);
+        std::memset(out, opaque(background) != none ? 0xFF : 0, std::size_t((width + 7) / 8));
+        for (qsizetype x = from; x <= to; ++x) {
+            if (opaque(in[x]) != none)
                 out[x >> 3] |= uchar(0x80 >> (x & 7));
+            else
+                out[x >> 3] &= uchar(~(0x80 >> (x & 7)));
+        }
         return;
     }
     }
@@ -157,7 +174,8 @@ QString writeBmp(PictureRows &rows, QIODevice &device, const PictureEncoding &en
             uchar *out = block.data();
             qsizetype taken = 0;
             for (; taken < rowsPerBlock && y >= 0; ++taken, --y, out += rowBytes)
-                packRow(reinterpret_cast<const QRgb *>(band.constScanLine(y)), width, out, encoding, true);
+                packRow(reinterpret_cast<const QRgb *>(band.constScanLine(y)), width, out, encoding, true,
+                        rows.drawnSpan(y), rows.background());
             const qint64 bytes = qint64(taken * rowBytes);
             if (device.write(reinterpret_cast<const char *>(block.data()), bytes) != bytes) {
                 failure = deviceError(device, QStringLiteral("the file took no more bytes"));
@@ -187,7 +205,8 @@ QString writePpm(PictureRows &rows, QIODevice &device, const PictureEncoding &en
             uchar *out = block.data();
             qsizetype taken = 0;
             for (; taken < rowsPerBlock && y < count; ++taken, ++y, out += rowBytes)
-                packRow(reinterpret_cast<const QRgb *>(band.constScanLine(y)), width, out, colour, false);
+                packRow(reinterpret_cast<const QRgb *>(band.constScanLine(y)), width, out, colour, false,
+                        rows.drawnSpan(y), rows.background());
             const qint64 bytes = qint64(taken * rowBytes);
             if (device.write(reinterpret_cast<const char *>(block.data()), bytes) != bytes) {
                 failure = deviceError(device, QStringLiteral("the file took no more bytes"));
@@ -300,7 +319,7 @@ QString writePng(PictureRows &rows, QIODevice &device, const PictureEncoding &en
             const int taken = std::min(rowsPerBlock, count - y);
             for (int i = 0; i < taken; ++i)
                 packRow(reinterpret_cast<const QRgb *>(band.constScanLine(y + i)), width,
-                        block.data() + i * rowBytes, encoding, false);
+                        block.data() + i * rowBytes, encoding, false, rows.drawnSpan(y + i), rows.background());
             written = pngRows(png, block.data(), rowBytes, taken);
             y += taken;
         }
@@ -423,7 +442,8 @@ QString writeTiffSeekable(PictureRows &rows, QIODevice &device, const PictureEnc
     bool written = true;
     forEachBand(rows, false, [&](const QImage &band, int top, int count) {
         for (int y = 0; y < count && written; ++y) {
-            packRow(reinterpret_cast<const QRgb *>(band.constScanLine(y)), width, row.data(), encoding, false);
+            packRow(reinterpret_cast<const QRgb *>(band.constScanLine(y)), width, row.data(), encoding, false,
+                    rows.drawnSpan(y), rows.background());
             written = TIFFWriteScanline(tiff, row.data(), quint32(top + y), 0) >= 0;
         }
         return written;

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QString>
 
+#include <utility>
+
 class QIODevice;
 
 // How a picture file stores a pixel.
@@ -56,6 +58,11 @@ public:
     /// next call; `top` is a whole number of band heights, and the band ends there or at the bottom.
     /// Throws ConversionError when they cannot be drawn.
     virtual QImage rows(int top, int count) = 0;
+    /// The part of row `y` of the band last handed over (counted in the band) that may differ from the
+    /// background, [first, second]; first > second when none does. The whole row unless known better.
+    virtual std::pair<int, int> drawnSpan(int) const { return {0, size().width() - 1}; }
+    /// The colour of every pixel outside the drawn spans.
+    virtual QRgb background() const { return 0xFF000000u; }
 };
 
 // A whole picture in memory as PictureRows: bands are views of its rows, never copies.

@@ -3,6 +3,7 @@
 #include "conversion_error.h"
 #include "numbers.h"
 #include "span_fill.h"
+#include "strip_recorder.h"
 
 #include <QPen>
 

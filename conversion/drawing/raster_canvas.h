@@ -1,9 +1,7 @@
 #pragma once
 
 #include "canvas.h"
-#include "picture_stream.h"
 #include "span_fill.h"
-#include "strip_recorder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -13,6 +11,9 @@
 #include <limits>
 #include <memory>
 #include <vector>
+
+class PictureRows;
+class StripRecorder;
 
 // The canvas on a QImage: no anti-aliasing, a solid pen whose pixels replace
 // what was there. The image is (re)allocated lazily at the first drawing or

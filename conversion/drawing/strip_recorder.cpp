@@ -27,12 +27,17 @@ ConversionError fileFailed(const QString &reason)
 // The pixels of a run that lie in the picture and in rows [top, end), set at their row less `top`.
 // They are the pixels the raster canvas sets for the run, stepped the same way, so that a band holds
 // exactly the rows of the whole picture; steps outside the band are skipped, not walked.
-void drawRunInBand(const qint32 *r, int w, int h, int top, int end, uchar *bits, qsizetype stride, QRgb colour)
+void drawRunInBand(const qint32 *r, int w, int h, int top, int end, uchar *bits, qsizetype stride, QRgb colour,
+                   std::pair<int, int> *drawn)
 {
     const int x0 = r[0], y0 = r[1], x1 = r[2], y1 = r[3];
     auto set = [&](int x, int y) {
-        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h) && y >= top && y < end)
+        if (unsigned(x) < unsigned(w) && unsigned(y) < unsigned(h) && y >= top && y < end) {
             reinterpret_cast<QRgb *>(bits + qsizetype(y - top) * stride)[x] = colour;
+            std::pair<int, int> &span = drawn[y - top];
+            span.first = std::min(span.first, x);
+            span.second = std::max(span.second, x);
+        }
     };
     const int dx = x1 - x0, dy = y1 - y0;
     const int n = std::max(std::abs(dx), std::abs(dy));
@@ -42,8 +47,12 @@ void drawRunInBand(const qint32 *r, int w, int h, int top, int end, uchar *bits,
             return;
         const int from = std::max(std::min(x0, x1), 0), to = std::min(std::max(x0, x1), w - 1);
         QRgb *line = reinterpret_cast<QRgb *>(bits + qsizetype(y0 - top) * stride);
-        if (from <= to)
+        if (from <= to) {
             std::fill(line + from, line + to + 1, colour);
+            std::pair<int, int> &span = drawn[y0 - top];
+            span.first = std::min(span.first, from);
+            span.second = std::max(span.second, to);
+        }
         return;
     }
     if (std::abs(dx) >= std::abs(dy)) {
@@ -169,9 +178,10 @@ void StripRecorder::spill()
     m_heldWords = 0;
 }
 
-void StripRecorder::replay(const qint32 *words, std::size_t count, int top, int end, QImage &strip, QRgb &colour,
+void StripRecorder::replay(const qint32 *words, std::size_t count, int top, int end, QRgb &colour,
                            std::unique_ptr<QPainter> &painter)
 {
+    QImage &strip = m_strip;
     uchar *const bits = strip.bits();
     const qsizetype stride = strip.bytesPerLine();
     const int w = m_size.width(), h = m_size.height();
@@ -208,18 +218,46 @@ void StripRecorder::replay(const qint32 *words, std::size_t count, int top, int 
                 painter->drawPoint(points[0]);
             else
                 painter->drawPolyline(points.data(), int(n));
+            // What the pen may have reached, widely enough.
+            QRectF reached(points[0], QSizeF());
+            for (const QPointF &p : points)
+                reached |= QRectF(p, QSizeF());
+            const double reach = width / 2.0 + 2;
+            const int left = int(std::clamp(std::floor(reached.left() - reach), 0.0, double(w - 1)));
+            const int right = int(std::clamp(std::ceil(reached.right() + reach), 0.0, double(w - 1)));
+            const int first = int(std::clamp(std::floor(reached.top() - reach), double(top), double(end - 1)));
+            // The pen may reach the strip's rows below the picture's bottom too, which must be put back.
+            const int last = int(std::clamp(std::ceil(reached.bottom() + reach), double(top), double(top + m_bandHeight - 1)));
+            for (int y = first; y <= last; ++y) {
+                std::pair<int, int> &span = m_drawn[std::size_t(y - top)];
+                span.first = std::min(span.first, left);
+                span.second = std::max(span.second, right);
+            }
         } else {
-            drawRunInBand(words + i, w, h, top, end, bits, stride, colour);
+            drawRunInBand(words + i, w, h, top, end, bits, stride, colour, m_drawn.data());
             i += 4;
         }
     }
 }
 
-void StripRecorder::drawBand(int index, QImage &strip)
+const QImage &StripRecorder::drawBand(int index)
 {
     const int top = index * m_bandHeight;
     const int end = std::min(m_size.height(), top + m_bandHeight);
-    strip.fill(m_background);
+    constexpr std::pair<int, int> None{std::numeric_limits<int>::max(), -1};
+    if (m_strip.isNull()) {
+        m_strip = QImage(m_size.width(), m_bandHeight, QImage::Format_RGB32);
+        m_strip.fill(m_background);
+        m_drawn.assign(std::size_t(m_bandHeight), None);
+    }
+    for (std::size_t y = 0; y < m_drawn.size(); ++y) {
+        const auto [first, second] = m_drawn[y];
+        if (first <= second) {
+            QRgb *line = reinterpret_cast<QRgb *>(m_strip.scanLine(int(y)));
+            std::fill(line + first, line + second + 1, m_background);
+        }
+        m_drawn[y] = None;
+    }
     Band &band = m_bands[std::size_t(index)];
     QRgb colour = m_colour;
     std::unique_ptr<QPainter> painter;
@@ -230,16 +268,14 @@ void StripRecorder::drawBand(int index, QImage &strip)
         if (!m_file->seek(chunk.offset * qint64(sizeof(qint32))) ||
             m_file->read(reinterpret_cast<char *>(read.data()), bytes) != bytes)
             throw fileFailed(m_file->errorString());
-        replay(read.data(), read.size(), top, end, strip, colour, painter);
+        replay(read.data(), read.size(), top, end, colour, painter);
     }
-    replay(band.words.data(), band.words.size(), top, end, strip, colour, painter);
+    replay(band.words.data(), band.words.size(), top, end, colour, painter);
+    return m_strip;
 }
 
 QImage RecordedRows::rows(int top, int count)
 {
-    const QSize size = m_recorder.size();
-    if (m_strip.isNull())
-        m_strip = QImage(size.width(), m_recorder.bandHeight(), QImage::Format_RGB32);
-    m_recorder.drawBand(top / m_recorder.bandHeight(), m_strip);
-    return QImage(m_strip.constBits(), size.width(), count, m_strip.bytesPerLine(), QImage::Format_RGB32);
+    const QImage &strip = m_recorder.drawBand(top / m_recorder.bandHeight());
+    return QImage(strip.constBits(), strip.width(), count, strip.bytesPerLine(), QImage::Format_RGB32);
 }

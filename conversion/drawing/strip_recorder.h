@@ -34,9 +34,14 @@ public:
     /// point is a dot.
     void addStroke(const QPointF *points, qsizetype count, int width);
 
-    /// Draws band `index` onto `strip`, a 32-bit picture of the picture's width and at least the
-    /// band's rows. Throws ConversionError(WriteFailed) when the temporary file fails.
-    void drawBand(int index, QImage &strip);
+    /// Draws band `index`: a 32-bit picture of the picture's width and the band height, valid until the
+    /// next call; its rows past the picture's bottom are unused. Throws ConversionError(WriteFailed) when
+    /// the temporary file fails.
+    const QImage &drawBand(int index);
+    /// The pixels of row `y` of the band last drawn that were drawn on, [first, second]; first > second
+    /// when none was. All others show the background.
+    std::pair<int, int> drawnSpan(int y) const { return m_drawn[std::size_t(y)]; }
+    QRgb background() const { return m_background; }
 
 private:
     struct Chunk
@@ -53,7 +58,7 @@ private:
     void appendColour(Band &band);
     void grew(std::size_t words);
     void spill();
-    void replay(const qint32 *words, std::size_t count, int top, int end, QImage &strip, QRgb &colour,
+    void replay(const qint32 *words, std::size_t count, int top, int end, QRgb &colour,
                 std::unique_ptr<class QPainter> &painter);
 
     QSize m_size;
@@ -64,6 +69,10 @@ private:
     std::size_t m_heldWords = 0; // in all bands' memory
     std::unique_ptr<QTemporaryFile> m_file;
     qint64 m_fileWords = 0;
+    // The band being drawn: the background but for the drawn spans of its rows, which are all that is
+    // put back to the background for the next band (drawings leave most of a large picture empty).
+    QImage m_strip;
+    std::vector<std::pair<int, int>> m_drawn;
 };
 
 // The bands of a StripRecorder as PictureRows.
@@ -74,8 +83,9 @@ public:
     QSize size() const override { return m_recorder.size(); }
     int bandHeight() const override { return m_recorder.bandHeight(); }
     QImage rows(int top, int count) override;
+    std::pair<int, int> drawnSpan(int y) const override { return m_recorder.drawnSpan(y); }
+    QRgb background() const override { return m_recorder.background(); }
 
 private:
     StripRecorder &m_recorder;
-    QImage m_strip;
 };
