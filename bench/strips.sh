@@ -28,16 +28,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 verdict=0
 
-# run LABEL ARGS...: one conversion; prints its time, peak memory and the picture's file size.
+# run LABEL ARGS...: one conversion; prints its wall and processor time (user and system: on a busy machine
+# the wall time is mostly waiting), its peak memory and the picture's file size.
 run() {
-    local label=$1 seconds kib bytes
+    local label=$1 seconds user system kib bytes
     shift
-    /usr/bin/time -f "%e %M" -o "$work/time" "$convert" -q "$@" -o "$work/picture" 2>"$work/err" ||
+    /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$convert" -q "$@" -o "$work/picture" 2>"$work/err" ||
         { echo "bench: failed: $label" >&2; cat "$work/err" >&2; exit 1; }
-    read -r seconds kib <"$work/time"
+    read -r seconds user system kib <"$work/time"
     bytes=$(stat -c %s "$work/picture")
-    printf '  %-34s %8s s   peak %7.1f MiB   file %8.1f MiB\n' "$label" "$seconds" "$(echo "$kib / 1024" | bc -l)" \
-        "$(echo "$bytes / 1048576" | bc -l)"
+    printf '  %-34s %8s s  (cpu %7.2f s)  peak %7.1f MiB   file %8.1f MiB\n' "$label" "$seconds" \
+        "$(echo "$user + $system" | bc -l)" "$(echo "$kib / 1024" | bc -l)" "$(echo "$bytes / 1048576" | bc -l)"
     ((kib / 1024 <= limit_mib)) || { echo "  OVER LIMIT ($limit_mib MiB)"; verdict=1; }
     rm -f "$work/picture"
 }

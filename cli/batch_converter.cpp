@@ -180,7 +180,8 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     const ReadableInput drawing(input, progress);
     ConversionState state;
     RasterCanvas canvas;
-    const PictureOptions options = pictureOptions(m_job);
+    PictureOptions options = pictureOptions(m_job);
+    options.cancel = &progress.cancelRequested;
     PreparePictureCanvas(canvas, options);
     HeadlessViewport viewport;
     try {

@@ -25,11 +25,33 @@ bool writtenWhole(const RasterCanvas &canvas, const PictureOptions &options)
     return !options.monochrome && !tiff && !canvas.inStrips();
 }
 
+// Bands that stop the writing when asked to: a large picture takes a while.
+class CancellableRows final : public PictureRows
+{
+public:
+    CancellableRows(PictureRows &rows, const std::atomic<bool> *cancel) : m_rows(rows), m_cancel(cancel) {}
+    QSize size() const override { return m_rows.size(); }
+    int bandHeight() const override { return m_rows.bandHeight(); }
+    QImage rows(int top, int count) override
+    {
+        if (m_cancel && m_cancel->load())
+            throw ConversionError(ConversionError::Kind::Cancelled, QStringLiteral("cancelled"));
+        return m_rows.rows(top, count);
+    }
+    std::pair<int, int> drawnSpan(int y) const override { return m_rows.drawnSpan(y); }
+    QRgb background() const override { return m_rows.background(); }
+
+private:
+    PictureRows &m_rows;
+    const std::atomic<bool> *m_cancel;
+};
+
 // Encodes the canvas's picture, band by band, onto `device`; returns why that failed, or an empty text.
 QString encode(const RasterCanvas &canvas, QIODevice &device, const PictureOptions &options)
 {
     const std::unique_ptr<PictureRows> rows = canvas.pictureRows();
-    return EncodePicture(*rows, device, options.encoding());
+    CancellableRows cancellable(*rows, options.cancel);
+    return EncodePicture(cancellable, device, options.encoding());
 }
 } // namespace
 

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+
 class QFileDevice;
 
 // How the converter makes a picture file of a canvas.
@@ -16,6 +18,7 @@ struct PictureOptions
     bool drawingColors = false;  // the conversion draws each entity in its own colour
     Rgb background = 0x000000;
     Rgb line = 0xFFFFFF;
+    const std::atomic<bool> *cancel = nullptr; // when set, a picture written in strips stops at the next band
 
     /// How the file stores its pixels, and their palette.
     PictureEncoding encoding() const;
@@ -31,7 +34,8 @@ inline constexpr qint64 WholePictureBytes = qint64(256) << 20;
 void PreparePictureCanvas(RasterCanvas &canvas, const PictureOptions &options);
 
 /// Writes the canvas's picture to `path` as SavePicture does: a regular file through a temporary file
-/// that replaces it only once complete, anything else directly. Throws ConversionError(WriteFailed).
+/// that replaces it only once complete, anything else directly. Throws ConversionError(WriteFailed), or
+/// ConversionError(Cancelled) when options.cancel asks it to stop.
 void SaveCanvasPicture(const RasterCanvas &canvas, const QString &path, const PictureOptions &options);
 
 /// Writes the canvas's picture onto the open `device` and flushes it; `name` is what a failure names.

@@ -89,11 +89,22 @@ void packRow(const QRgb *in, qsizetype width, uchar *out, const PictureEncoding 
     case PixelDepth::Mono1: {
         const QRgb none = encoding.palette.colours().value(0);
         std::memset(out, opaque(background) != none ? 0xFF : 0, std::size_t((width + 7) / 8));
-        for (qsizetype x = from; x <= to; ++x) {
-            if (opaque(in[x]) != none)
-                out[x >> 3] |= uchar(0x80 >> (x & 7));
-            else
-                out[x >> 3] &= uchar(~(0x80 >> (x & 7)));
+        if (from > to)
+            return;
+        // Eight pixels a byte, without a branch; pixels outside the drawn span are the background in
+        // `in` too, so whole bytes are read.
+        const qsizetype lastByte = to >> 3;
+        for (qsizetype k = from >> 3; k <= lastByte; ++k) {
+            const qsizetype x0 = k * 8, n = std::min<qsizetype>(8, width - x0);
+            uint byte = 0;
+            if (n == 8) {
+                for (int j = 0; j < 8; ++j)
+                    byte |= uint((in[x0 + j] | 0xFF000000u) != none) << (7 - j);
+            } else {
+                for (qsizetype j = 0; j < n; ++j)
+                    byte |= uint((in[x0 + j] | 0xFF000000u) != none) << (7 - j);
+            }
+            out[k] = uchar(byte);
         }
         return;
     }
@@ -440,6 +451,11 @@ QString writeTiffSeekable(PictureRows &rows, QIODevice &device, const PictureEnc
     }
     std::vector<uchar> row(std::size_t(rowBytes), 0);
     bool written = true;
+    struct Close // also when drawing a band throws
+    {
+        TIFF *tiff;
+        ~Close() { TIFFClose(tiff); }
+    } close{tiff};
     forEachBand(rows, false, [&](const QImage &band, int top, int count) {
         for (int y = 0; y < count && written; ++y) {
             packRow(reinterpret_cast<const QRgb *>(band.constScanLine(y)), width, row.data(), encoding, false,
@@ -450,7 +466,6 @@ QString writeTiffSeekable(PictureRows &rows, QIODevice &device, const PictureEnc
     });
     if (written)
         written = TIFFFlush(tiff) == 1;
-    TIFFClose(tiff);
     if (!written || !out.failure.isEmpty())
         return out.failure.isEmpty() ? QStringLiteral("the TIFF library failed") : out.failure;
     return QString();

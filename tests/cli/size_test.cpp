@@ -104,11 +104,11 @@ TEST(Size, TooSmallForThePictureFromTheOrigin)
 
 TEST(MaxSize, ATooLargeDrawingConvertsAtALowerMultiplier)
 {
-    // 2000 x 1000 units: at the default 17.8 pixels a unit, 35,600 pixels wide, beyond any picture.
-    const QByteArray large = rectangle(0, 0, 2000, 1000);
+    // 4000 x 2000 units: at the default 17.8 pixels a unit, 71,205 x 35,605 pixels, beyond a BMP file's 4 GiB.
+    const QByteArray large = rectangle(0, 0, 4000, 2000);
     const Made failing = convert(large, {});
     EXPECT_EQ(failing.run.exitCode, 1);
-    EXPECT_TRUE(failing.run.err.contains(QStringLiteral("larger than"))) << failing.run.err.toStdString();
+    EXPECT_TRUE(failing.run.err.contains(QStringLiteral("a BMP file holds at most 4 GiB"))) << failing.run.err.toStdString();
 
     const Made made = convert(large, {QStringLiteral("-v"), QStringLiteral("--max-size"), QStringLiteral("1500")});
     ASSERT_EQ(made.run.exitCode, 0) << made.run.err.toStdString();
