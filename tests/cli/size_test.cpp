@@ -112,9 +112,9 @@ TEST(MaxSize, ATooLargeDrawingConvertsAtALowerMultiplier)
 
     const Made made = convert(large, {QStringLiteral("-v"), QStringLiteral("--max-size"), QStringLiteral("1500")});
     ASSERT_EQ(made.run.exitCode, 0) << made.run.err.toStdString();
-    EXPECT_EQ(made.picture.width, 1500); // 2000 times the multiplier and 5.33 pixels, rounded
+    EXPECT_EQ(made.picture.width, 1500); // 4000 times the multiplier and 5.33 pixels, rounded
     EXPECT_EQ(made.picture.height, 753);
-    EXPECT_TRUE(made.run.err.contains(QStringLiteral("d.dxf: multiplier 0.747583, for a picture of at most 1500 x "
+    EXPECT_TRUE(made.run.err.contains(QStringLiteral("d.dxf: multiplier 0.373792, for a picture of at most 1500 x "
                                                      "1500 pixels\n")))
         << made.run.err.toStdString();
 }

@@ -101,7 +101,10 @@ TEST(Strips, MonochromePictures)
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
             const QImage mono(out.path(name));
             ASSERT_EQ(mono.depth(), 1);
-            EXPECT_EQ(mono.colorTable(), (QList<QRgb>{qRgb(0, 0, 0x20), qRgb(0xFF, 0x80, 0)}));
+            if (name.endsWith(QLatin1String(".bmp"))) // the palette as written: blue, green, red and a zero
+                EXPECT_EQ(contents(out.path(name)).mid(54, 8), QByteArray("\x20\0\0\0\0\x80\xFF\0", 8));
+            else
+                EXPECT_EQ(mono.colorTable(), (QList<QRgb>{qRgb(0, 0, 0x20), qRgb(0xFF, 0x80, 0)}));
             EXPECT_EQ(mono.convertToFormat(QImage::Format_RGB32), expected);
         }
     }
@@ -134,7 +137,7 @@ TEST(Strips, PicturesBeyondTheWholeLimit)
     const QString png = out.path(QStringLiteral("line.png"));
     ConverterRun run = RunConverter({QStringLiteral("-m"), QStringLiteral("20"), QStringLiteral("--monochrome"), QStringLiteral("-o"), png, line});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(pngSize(contents(png)), QSize(40005, 435));
+    EXPECT_EQ(pngSize(contents(png)), QSize(40005, 440)); // never less than 699 x 440
 
     run = RunConverter({QStringLiteral("-m"), QStringLiteral("20"), QStringLiteral("-o"), out.path(QStringLiteral("line.jpg")), line});
     EXPECT_EQ(run.exitCode, 1);
