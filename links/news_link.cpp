@@ -1,8 +1,8 @@
 #include "news_link.h"
 
 #include "desktop.h"
+#include "link_label.h"
 #include "site.h"
-#include "vblink.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -166,7 +166,7 @@ NewsSource NewsSource::standard()
             std::chrono::seconds(10), 64 * 1024};
 }
 
-void LoadNewsLink(QWidget *window, VBLink *link, QString &LinkUrl, const NewsSource &source)
+void LoadNewsLink(QWidget *window, LinkLabel *link, QString &newsTarget, const NewsSource &source)
 {
     window->setCursor(Qt::WaitCursor);
     Download(source);
@@ -174,16 +174,16 @@ void LoadNewsLink(QWidget *window, VBLink *link, QString &LinkUrl, const NewsSou
 
     const std::optional<NewsFields> news = ReadNewsFile(source.localPath);
     if (news) {
-        LinkUrl = news->target;
-        link->SetCaption(news->caption);
+        newsTarget = news->target;
+        link->setCaption(news->caption);
     } else {
-        LinkUrl = SiteAddress();
-        link->SetCaption(SiteHost());
+        newsTarget = SiteAddress();
+        link->setCaption(SiteHost());
     }
-    link->setToolTip(LinkUrl);
+    link->setToolTip(newsTarget);
 }
 
-void OpenNewsLink(const QString &LinkUrl)
+void OpenNewsLink(const QString &newsTarget)
 {
-    OpenAddress(QUrl(LinkUrl));
+    OpenAddress(QUrl(newsTarget));
 }

@@ -6,7 +6,7 @@
 #include <chrono>
 
 class QWidget;
-class VBLink;
+class LinkLabel;
 
 // Where the start-up news link comes from and how long it may take.
 struct NewsSource {
@@ -21,9 +21,9 @@ struct NewsSource {
 };
 
 /// Fetches the news file from `source` (blocking, hourglass on `window` meanwhile)
-/// and sets `link`'s caption, its tool tip and `LinkUrl` from it. Any failure
+/// and sets `link`'s caption, its tool tip and `newsTarget` from it. Any failure
 /// falls back to the site's host name and root address; nothing is reported.
-void LoadNewsLink(QWidget *window, VBLink *link, QString &LinkUrl, const NewsSource &source = NewsSource::standard());
+void LoadNewsLink(QWidget *window, LinkLabel *link, QString &newsTarget, const NewsSource &source = NewsSource::standard());
 
-/// Opens `LinkUrl` in the user's browser, as a click on the news link does; nothing is reported.
-void OpenNewsLink(const QString &LinkUrl);
+/// Opens `newsTarget` in the user's browser, as a click on the news link does; nothing is reported.
+void OpenNewsLink(const QString &newsTarget);

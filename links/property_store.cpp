@@ -1,11 +1,11 @@
 #include "property_store.h"
 
-QVariant PropertyStore::ReadProperty(const QString &key, const QVariant &defaultValue) const
+QVariant PropertyStore::read(const QString &key, const QVariant &defaultValue) const
 {
     return values_.value(key, defaultValue);
 }
 
-void PropertyStore::WriteProperty(const QString &key, const QVariant &value, const QVariant &defaultValue)
+void PropertyStore::write(const QString &key, const QVariant &value, const QVariant &defaultValue)
 {
     if (value == defaultValue)
         values_.remove(key);
@@ -13,12 +13,12 @@ void PropertyStore::WriteProperty(const QString &key, const QVariant &value, con
         values_.insert(key, value);
 }
 
-bool PropertyStore::Contains(const QString &key) const
+bool PropertyStore::contains(const QString &key) const
 {
     return values_.contains(key);
 }
 
-QStringList PropertyStore::Keys() const
+QStringList PropertyStore::keys() const
 {
     return values_.keys();
 }

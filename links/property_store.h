@@ -11,16 +11,16 @@ class PropertyStore
 {
 public:
     /// Returns the value stored under `key`, or `defaultValue` when the key is absent. Never fails.
-    QVariant ReadProperty(const QString &key, const QVariant &defaultValue) const;
+    QVariant read(const QString &key, const QVariant &defaultValue) const;
 
     /// Stores `value` under `key`, or removes the key when `value` equals `defaultValue`. Never fails.
-    void WriteProperty(const QString &key, const QVariant &value, const QVariant &defaultValue);
+    void write(const QString &key, const QVariant &value, const QVariant &defaultValue);
 
     /// Returns whether `key` holds a stored value. Never fails.
-    bool Contains(const QString &key) const;
+    bool contains(const QString &key) const;
 
     /// Returns the stored keys in alphabetical order. Never fails.
-    QStringList Keys() const;
+    QStringList keys() const;
 
 private:
     QVariantMap values_;

@@ -5,7 +5,7 @@
 
 class RasterCanvas;
 
-// The canvas Picture1 on screen: shows the raster canvas's image at the
+// The canvas on screen: shows the raster canvas's image at the
 // canvas's place in the viewport, carries the canvas pointer, and reports
 // the mouse in twips from its own top-left corner. It draws nothing itself.
 class CanvasView : public QWidget

@@ -1,7 +1,7 @@
 #include "conversion_run.h"
 
 #include "conversion_error.h"
-#include "form1_rules.h"
+#include "main_window_rules.h"
 #include "numbers.h"
 #include "pan_geometry.h"
 #include "render_drawing.h"

@@ -1,5 +1,5 @@
-#include "form1.h"
-#include "form1_rules.h"
+#include "main_window.h"
+#include "main_window_rules.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,8 +21,8 @@ int main(int argc, char *argv[])
                                  QStringLiteral("[DRAWING.dxf]"));
     parser.process(app);
 
-    Form1 window;
-    window.Form_Load();
+    MainWindow window;
+    window.load();
     window.show();
     // Opened once the window is on screen, so that the conversion shows its progress over it.
     if (const QString drawing = StartUpDrawing(parser.positionalArguments()); !drawing.isEmpty())

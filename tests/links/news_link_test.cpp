@@ -1,8 +1,8 @@
 #include "desktop.h"
+#include "link_label.h"
 #include "news_link.h"
 #include "property_store.h"
 #include "test_http_server.h"
-#include "vblink.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,7 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         window = std::make_unique<QWidget>();
-        link = VBLink::Create(window.get(), "VBLink1", PropertyStore(), 105, 7980);
+        link = LinkLabel::create(window.get(), "newsLink", PropertyStore(), 105, 7980);
         source = {server.Url("/Documents/vantorel"), folder.filePath("data/vantorel"), 5s, 64 * 1024};
     }
 
@@ -47,12 +47,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<none>");
     }
 
-    void Load() { LoadNewsLink(window.get(), link, LinkUrl, source); }
+    void Load() { LoadNewsLink(window.get(), link, newsTarget, source); }
 
     void ExpectLink(const QString &caption, const QString &target, const char *what = "")
     {
-        EXPECT_EQ(link->Caption(), caption) << what;
-        EXPECT_EQ(LinkUrl, target) << what;
+        EXPECT_EQ(link->caption(), caption) << what;
+        EXPECT_EQ(newsTarget, target) << what;
         EXPECT_EQ(link->toolTip(), target) << what;
     }
 
@@ -61,8 +61,8 @@ protected:
     QTemporaryDir folder;
     TestHttpServer server;
     std::unique_ptr<QWidget> window;
-    VBLink *link = nullptr;
-    QString LinkUrl;
+    LinkLabel *link = nullptr;
+    QString newsTarget;
     NewsSource source;
 };
 
@@ -101,7 +101,7 @@ TEST_F(NewsLinkTest, ReadsTheTwoFieldsOrFallsBack)
 {
     for (const FileCase &c : FileCases) {
         QFile::remove(source.localPath);
-        LinkUrl.clear();
+        newsTarget.clear();
         Serve(c.body);
         Load();
         EXPECT_EQ(LocalCopy(), c.body) << c.what;
@@ -129,8 +129,8 @@ TEST_F(NewsLinkTest, NoServerAndNoCopyFallsBackAndAClickOpensTheRoot)
 
     QStringList opened;
     SetAddressOpener([&](const QUrl &url) { opened.append(url.toString()); });
-    QObject::connect(link, &VBLink::Click, link, [&] { OpenNewsLink(LinkUrl); });
-    emit link->Click();
+    QObject::connect(link, &LinkLabel::clicked, link, [&] { OpenNewsLink(newsTarget); });
+    emit link->clicked();
     SetAddressOpener({});
     EXPECT_EQ(opened, QStringList{Root});
 }

@@ -7,19 +7,19 @@
 TEST(PropertyStore, MissingKeyReadsAsItsDefault)
 {
     const PropertyStore store;
-    EXPECT_EQ(store.ReadProperty("State", 7).toInt(), 7);
+    EXPECT_EQ(store.read("State", 7).toInt(), 7);
 }
 
 TEST(PropertyStore, ValueEqualToDefaultIsNotStoredAndRemovesAnEarlierValue)
 {
     PropertyStore store;
-    store.WriteProperty("State", 3, 0);
-    ASSERT_TRUE(store.Contains("State"));
-    EXPECT_EQ(store.ReadProperty("State", 0).toInt(), 3);
+    store.write("State", 3, 0);
+    ASSERT_TRUE(store.contains("State"));
+    EXPECT_EQ(store.read("State", 0).toInt(), 3);
 
-    store.WriteProperty("State", 0, 0);
-    EXPECT_FALSE(store.Contains("State"));
-    EXPECT_TRUE(store.Keys().isEmpty());
+    store.write("State", 0, 0);
+    EXPECT_FALSE(store.contains("State"));
+    EXPECT_TRUE(store.keys().isEmpty());
 }
 
 TEST(PropertyStore, FontsCompareByEveryAttribute)
@@ -30,8 +30,8 @@ TEST(PropertyStore, FontsCompareByEveryAttribute)
     bold.setBold(true);
 
     PropertyStore store;
-    store.WriteProperty("Font", font, font);
-    EXPECT_FALSE(store.Contains("Font"));
-    store.WriteProperty("Font", bold, font);
-    EXPECT_EQ(store.ReadProperty("Font", font).value<QFont>(), bold);
+    store.write("Font", font, font);
+    EXPECT_FALSE(store.contains("Font"));
+    store.write("Font", bold, font);
+    EXPECT_EQ(store.read("Font", font).value<QFont>(), bold);
 }

@@ -1,6 +1,6 @@
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
-#include "form1_rules.h"
+#include "main_window_rules.h"
 
 #include <QApplication>
 #include <QFile>
@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 namespace {
-using Commands = FormTest;
+using Commands = MainWindowTest;
 
 QByteArray readAll(const QString &path)
 {
@@ -23,7 +23,7 @@ QByteArray readAll(const QString &path)
 
 TEST_F(Commands, SaveBeforeAnyConversionOnlyBeeps)
 {
-    click("Command2");
+    click("saveButton");
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(asked.empty());
 }
@@ -36,8 +36,8 @@ TEST_F(Commands, OpenAsksForADxfFileAndShowsItsPathOnTheCanvas)
     EXPECT_EQ(asked[0].title, QStringLiteral("Vantorel, select a DXF drawing"));
     EXPECT_EQ(asked[0].filter, QStringLiteral("DXF files only (*.dxf)"));
     EXPECT_EQ(canvasView()->toolTip(), path);
-    EXPECT_EQ(form.conversionState().DxfFileName, path);
-    EXPECT_EQ(form.conversionState().DrawingReady, 1);
+    EXPECT_EQ(window.conversionState().DxfFileName, path);
+    EXPECT_EQ(window.conversionState().DrawingReady, 1);
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -69,7 +69,7 @@ TEST_F(Commands, OpenThenSaveWritesTheCanvasAsABmp)
     }
     EXPECT_GE(white, 160u);
     // The file holds exactly what the canvas shows.
-    const QImage shown = form.canvas().image().convertToFormat(QImage::Format_RGB32);
+    const QImage shown = window.canvas().image().convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < bmp.height; ++y)
         for (int x = 0; x < bmp.width; ++x)
             ASSERT_EQ(bmp.at(x, y), shown.pixel(x, y) & 0xFFFFFF) << x << "," << y;
@@ -113,9 +113,9 @@ TEST_F(Commands, ApplyAfterACancelledOpenLeavesAnEmptyCanvasThatSaveStillWrites)
     const QString path = writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5));
     open(path);
     open(QString()); // cancelled
-    EXPECT_TRUE(form.conversionState().DxfFileName.isEmpty());
+    EXPECT_TRUE(window.conversionState().DxfFileName.isEmpty());
     EXPECT_EQ(canvasView()->toolTip(), path);
-    click("Command5");
+    click("applyButton");
     EXPECT_TRUE(warnings.isEmpty());
     save(folder.path(QStringLiteral("empty.bmp")));
     const BmpPicture bmp = ReadBmp(folder.path(QStringLiteral("empty.bmp")));
@@ -131,19 +131,19 @@ TEST_F(Commands, AFailingConversionIsReportedWithFileAndLineAndTheWindowGoesOn)
     open(bad);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(bad + QStringLiteral(":10:"))) << warnings[0].toStdString();
-    EXPECT_EQ(form.conversionState().DrawingReady, 0);
+    EXPECT_EQ(window.conversionState().DrawingReady, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     open(writeDxf(QStringLiteral("good.dxf"), LineEntity(1, 5, 10, 5)));
     EXPECT_EQ(warnings.size(), 1);
-    EXPECT_EQ(form.conversionState().DrawingReady, 1);
+    EXPECT_EQ(window.conversionState().DrawingReady, 1);
 }
 
 TEST_F(Commands, ASettingThatIsNoNumberIsReportedOnApply)
 {
     open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
-    control<QLineEdit>("Text1")->setText(QStringLiteral("abc"));
-    click("Command5");
+    control<QLineEdit>("multiplierBox")->setText(QStringLiteral("abc"));
+    click("applyButton");
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("one.dxf: the DXF multiplier \"abc\" is not a number")))
         << warnings[0].toStdString();
@@ -190,9 +190,9 @@ TEST_F(Commands, FileDialogsStartInTheLastFolderUsed)
 
 TEST_F(Commands, TheTitleNamesTheOpenFile)
 {
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Vantorel v1.0"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantorel v1.0"));
     open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("one.dxf - Vantorel v1.0"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("one.dxf - Vantorel v1.0"));
 }
 
 TEST_F(Commands, ApplyWithASmallerMultiplierWorksAfterTooBig)
@@ -204,39 +204,39 @@ TEST_F(Commands, ApplyWithASmallerMultiplierWorksAfterTooBig)
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("35605 x 21365 pixels"))) << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("12.9 is the largest that fits"))) << warnings[0].toStdString();
     // The file stays open with the extent of a new drawing; nothing of the failure is kept.
-    EXPECT_EQ(form.conversionState().DxfFileName, path);
-    EXPECT_EQ(form.conversionState().MaxX, 10410);
-    EXPECT_EQ(form.conversionState().MaxY, 6525);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("big.dxf - Vantorel v1.0"));
+    EXPECT_EQ(window.conversionState().DxfFileName, path);
+    EXPECT_EQ(window.conversionState().MaxX, 10410);
+    EXPECT_EQ(window.conversionState().MaxY, 6525);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("big.dxf - Vantorel v1.0"));
 
     // Applied again unchanged, the same advice: the extent did not grow.
-    click("Command5");
+    click("applyButton");
     ASSERT_EQ(warnings.size(), 2);
     EXPECT_EQ(warnings[1], warnings[0]);
 
-    QLineEdit *multiplier = control<QLineEdit>("Text1");
+    QLineEdit *multiplier = control<QLineEdit>("multiplierBox");
     multiplier->setText(QStringLiteral("0.5"));
-    click("Command5");
+    click("applyButton");
     EXPECT_EQ(warnings.size(), 2) << warnings.last().toStdString();
-    EXPECT_EQ(form.conversionState().DrawingReady, 1);
-    EXPECT_EQ(form.canvas().width(), 2000 * 0.5 * 15 + 80);
+    EXPECT_EQ(window.conversionState().DrawingReady, 1);
+    EXPECT_EQ(window.canvas().width(), 2000 * 0.5 * 15 + 80);
 
     // A failed Apply leaves the picture and the extent of the last one that succeeded.
-    const QImage picture = form.canvas().image();
-    const double maxX = form.conversionState().MaxX;
+    const QImage picture = window.canvas().image();
+    const double maxX = window.conversionState().MaxX;
     multiplier->setText(QStringLiteral("17.8"));
-    click("Command5");
+    click("applyButton");
     EXPECT_EQ(warnings.size(), 3);
-    EXPECT_EQ(form.canvas().image(), picture);
-    EXPECT_EQ(form.conversionState().MaxX, maxX);
+    EXPECT_EQ(window.canvas().image(), picture);
+    EXPECT_EQ(window.conversionState().MaxX, maxX);
     multiplier->setText(QStringLiteral("0.6"));
-    click("Command5");
+    click("applyButton");
     EXPECT_EQ(warnings.size(), 3);
-    EXPECT_EQ(form.canvas().width(), 2000 * 0.6 * 15 + 80);
+    EXPECT_EQ(window.canvas().width(), 2000 * 0.6 * 15 + 80);
 }
 
 // How the user cancels: the dialog's button, or Escape.
-class Cancel : public FormTest, public ::testing::WithParamInterface<bool>
+class Cancel : public MainWindowTest, public ::testing::WithParamInterface<bool>
 {
 };
 
@@ -245,9 +245,9 @@ TEST_P(Cancel, DuringALongConversionLeavesTheEarlierPicture)
     const bool byEscape = GetParam();
     activate();
     open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
-    control<QLineEdit>("Text3")->setText(QStringLiteral("5"));
-    const QImage picture = form.canvas().image();
-    const ConversionState before = form.conversionState();
+    control<QLineEdit>("marginBox")->setText(QStringLiteral("5"));
+    const QImage picture = window.canvas().image();
+    const ConversionState before = window.conversionState();
     const QPoint place = canvasView()->pos();
 
     // The drawing comes through a pipe, and only once the test sends it: until then the
@@ -256,14 +256,14 @@ TEST_P(Cancel, DuringALongConversionLeavesTheEarlierPicture)
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     bool cancelled = false;
     std::size_t askedMeanwhile = 0;
-    QTimer::singleShot(0, &form, [&] {
+    QTimer::singleShot(0, &window, [&] {
         // While it runs, the window takes no command.
-        click("Command2");
-        click("Command1");
+        click("saveButton");
+        click("openButton");
         askedMeanwhile = asked.size();
         QProgressDialog *progress = nullptr;
         const bool shown = QTest::qWaitFor([&] {
-            progress = form.findChild<QProgressDialog *>();
+            progress = window.findChild<QProgressDialog *>();
             return progress && progress->isVisible();
         });
         EXPECT_TRUE(shown);
@@ -287,19 +287,19 @@ TEST_P(Cancel, DuringALongConversionLeavesTheEarlierPicture)
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(askedMeanwhile, 2u); // the two opens' dialogs, and none while it ran
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(form.conversionState().DxfFileName, before.DxfFileName);
-    EXPECT_EQ(form.conversionState().MaxX, before.MaxX);
-    EXPECT_EQ(form.conversionState().MaxY, before.MaxY);
-    EXPECT_EQ(form.canvas().image(), picture);
+    EXPECT_EQ(window.conversionState().DxfFileName, before.DxfFileName);
+    EXPECT_EQ(window.conversionState().MaxX, before.MaxX);
+    EXPECT_EQ(window.conversionState().MaxY, before.MaxY);
+    EXPECT_EQ(window.canvas().image(), picture);
     EXPECT_EQ(canvasView()->pos(), place);
     EXPECT_EQ(canvasView()->toolTip(), before.DxfFileName);
-    EXPECT_EQ(control<QLineEdit>("Text3")->text(), QStringLiteral("5"));
-    EXPECT_EQ(form.findChild<QProgressDialog *>(), nullptr);
+    EXPECT_EQ(control<QLineEdit>("marginBox")->text(), QStringLiteral("5"));
+    EXPECT_EQ(window.findChild<QProgressDialog *>(), nullptr);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The window goes on: Apply converts the earlier drawing with the margin now set.
-    click("Command5");
-    EXPECT_GT(form.canvas().width(), picture.width() * 15);
+    click("applyButton");
+    EXPECT_GT(window.canvas().width(), picture.width() * 15);
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Cancel, ::testing::Values(false, true),
@@ -322,20 +322,20 @@ TEST_F(Commands, ClosingTheWindowDuringAConversionStopsIt)
     activate();
     const QString pipe = folder.path(QStringLiteral("slow.dxf"));
     ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    QTimer::singleShot(0, &form, [&] {
+    QTimer::singleShot(0, &window, [&] {
         EXPECT_TRUE(QTest::qWaitFor([&] {
-            auto *progress = form.findChild<QProgressDialog *>();
+            auto *progress = window.findChild<QProgressDialog *>();
             return progress && progress->isVisible();
         }));
-        form.close();
+        window.close();
         QFile sender(pipe);
         if (sender.open(QIODevice::WriteOnly))
             sender.write(EntitiesDxf(LineEntity(0, 0, 50, 40)));
     });
     open(pipe);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.findChild<QProgressDialog *>(), nullptr);
-    EXPECT_EQ(form.conversionState().DrawingReady, 0);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.findChild<QProgressDialog *>(), nullptr);
+    EXPECT_EQ(window.conversionState().DrawingReady, 0);
     EXPECT_TRUE(warnings.isEmpty());
 }
 } // namespace

@@ -1,7 +1,7 @@
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "desktop.h"
-#include "form1_rules.h"
+#include "main_window_rules.h"
 #include "pan_geometry.h"
 #include "site.h"
 #include "swatch.h"
@@ -70,7 +70,7 @@ TEST(MultiplierBox, ThreeSignificantDigitsInPlainForm)
         EXPECT_EQ(MultiplierText(value), QString::fromLatin1(text)) << value;
 }
 
-class Habits : public FormTest
+class Habits : public MainWindowTest
 {
 protected:
     void openLarge() { open(writeDxf(QStringLiteral("large.dxf"), LargeDrawing())); }
@@ -87,7 +87,7 @@ protected:
     QPointF inViewport(QPointF unit, double multiplier)
     {
         const double x = unit.x() * multiplier * 15;
-        const double y = double(form.conversionState().CanvasHeight) - unit.y() * multiplier * 15;
+        const double y = double(window.conversionState().CanvasHeight) - unit.y() * multiplier * 15;
         return QPointF(x - hbar()->value(), y - vbar()->value()) / 15;
     }
 
@@ -97,11 +97,11 @@ protected:
         QMimeData data;
         data.setUrls(urls);
         QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form, &enter);
+        QApplication::sendEvent(&window, &enter);
         if (!enter.isAccepted())
             return false;
         QDropEvent dropped(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(&form, &dropped);
+        QApplication::sendEvent(&window, &dropped);
         return dropped.isAccepted();
     }
 };
@@ -114,10 +114,10 @@ TEST_F(Habits, ADxfFileDroppedOnTheWindowOpens)
     EXPECT_FALSE(drop({QUrl(QStringLiteral("https://example.com/a.dxf"))}));
 
     ASSERT_TRUE(drop({QUrl::fromLocalFile(text), QUrl::fromLocalFile(path)}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.conversionState().DrawingReady == 1; }));
-    EXPECT_EQ(form.conversionState().DxfFileName, path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.conversionState().DrawingReady == 1; }));
+    EXPECT_EQ(window.conversionState().DxfFileName, path);
     EXPECT_EQ(canvasView()->toolTip(), path);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Dropped.DXF - Vantorel v1.0"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Dropped.DXF - Vantorel v1.0"));
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(warnings.isEmpty());
 }
@@ -125,17 +125,17 @@ TEST_F(Habits, ADxfFileDroppedOnTheWindowOpens)
 TEST_F(Habits, AFileNamedOnTheCommandLineOpensAsAChosenOne)
 {
     const QString path = writeDxf(QStringLiteral("named.dxf"), LineEntity(1, 5, 10, 5));
-    form.openFile(StartUpDrawing({QUrl::fromLocalFile(path).toString()}));
-    EXPECT_EQ(form.conversionState().DxfFileName, path);
-    EXPECT_EQ(form.conversionState().DrawingReady, 1);
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("named.dxf - Vantorel v1.0"));
+    window.openFile(StartUpDrawing({QUrl::fromLocalFile(path).toString()}));
+    EXPECT_EQ(window.conversionState().DxfFileName, path);
+    EXPECT_EQ(window.conversionState().DrawingReady, 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("named.dxf - Vantorel v1.0"));
     // The open dialog then starts beside it.
     open(QString());
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].folder, QFileInfo(path).absolutePath());
 
     // A file that cannot be read is told, and the window goes on.
-    form.openFile(folder.path(QStringLiteral("missing.dxf")));
+    window.openFile(folder.path(QStringLiteral("missing.dxf")));
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("missing.dxf: cannot open the file"))) << warnings[0].toStdString();
 }
@@ -147,24 +147,24 @@ TEST_F(Habits, KeysRunTheCommandsTheirButtonsRun)
     activate();
     const QString path = writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5));
     openAnswers << path;
-    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return form.conversionState().DrawingReady == 1; }));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.conversionState().DrawingReady == 1; }));
 
-    QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 2; }));
     EXPECT_EQ(asked[1].dialog, QStringLiteral("save"));
 
-    QTest::keyClick(&form, Qt::Key_F1);
+    QTest::keyClick(&window, Qt::Key_F1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opened.isEmpty(); }));
     EXPECT_EQ(opened, QStringList{SiteAddress(QStringLiteral("/vantorel_helpv1_0.aspx"))});
 
     // Enter on a focused button presses it: Apply with a margin grows the canvas.
-    control<QLineEdit>("Text3")->setText(QStringLiteral("10"));
-    QPushButton *apply = control<QPushButton>("Command5");
+    control<QLineEdit>("marginBox")->setText(QStringLiteral("10"));
+    QPushButton *apply = control<QPushButton>("applyButton");
     apply->setFocus(Qt::TabFocusReason);
-    const float width = form.canvas().width();
+    const float width = window.canvas().width();
     QTest::keyClick(apply, Qt::Key_Return);
-    EXPECT_GT(form.canvas().width(), width);
+    EXPECT_GT(window.canvas().width(), width);
 }
 
 TEST_F(Habits, TheWheelScrollsDownAndWithShiftAcross)
@@ -174,7 +174,7 @@ TEST_F(Habits, TheWheelScrollsDownAndWithShiftAcross)
     vbar()->setValue(10000);
     wheel({100, 100}, {0, -120});
     EXPECT_EQ(vbar()->value(), 10000 + WheelNotchStep);
-    EXPECT_EQ(form.canvasTop(), -float(10000 + WheelNotchStep));
+    EXPECT_EQ(window.canvasTop(), -float(10000 + WheelNotchStep));
     wheel({100, 100}, {0, 240});
     EXPECT_EQ(vbar()->value(), 10000 - WheelNotchStep);
     wheel({100, 100}, {0, -120}, Qt::ShiftModifier);
@@ -183,7 +183,7 @@ TEST_F(Habits, TheWheelScrollsDownAndWithShiftAcross)
     // A wheel that turns across does so by itself.
     wheel({100, 100}, {120, 0});
     EXPECT_EQ(hbar()->value(), 20000);
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("17.8"));
 }
 
 TEST_F(Habits, CtrlWheelZoomsAboutThePointUnderThePointer)
@@ -195,12 +195,12 @@ TEST_F(Habits, CtrlWheelZoomsAboutThePointUnderThePointer)
     const QPoint local = QPoint(300, 200) - canvasView()->pos();
     const double s = 17.8;
     const QPointF unit((local.x() * 15.0) / (s * 15),
-                       (double(form.conversionState().CanvasHeight) - local.y() * 15.0) / (s * 15));
+                       (double(window.conversionState().CanvasHeight) - local.y() * 15.0) / (s * 15));
     ASSERT_NEAR(inViewport(unit, s).x(), 300, 1);
 
     wheel(local, {0, 120}, Qt::ControlModifier);
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("22.3")); // 22.25 to three digits
-    EXPECT_EQ(form.canvas().width(), float(200 * 22.3 * 15 + 80));
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("22.3")); // 22.25 to three digits
+    EXPECT_EQ(window.canvas().width(), float(200 * 22.3 * 15 + 80));
     const QPointF zoomed = inViewport(unit, 22.3);
     EXPECT_NEAR(zoomed.x(), 300, 1);
     EXPECT_NEAR(zoomed.y(), 200, 1);
@@ -208,9 +208,9 @@ TEST_F(Habits, CtrlWheelZoomsAboutThePointUnderThePointer)
     // Half a notch does nothing yet; the other half zooms back out.
     const QPoint local2 = QPoint(300, 200) - canvasView()->pos();
     wheel(local2, {0, -60}, Qt::ControlModifier);
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("22.3"));
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("22.3"));
     wheel(local2, {0, -60}, Qt::ControlModifier);
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("17.8"));
     const QPointF back = inViewport(unit, 17.8);
     EXPECT_NEAR(back.x(), 300, 1);
     EXPECT_NEAR(back.y(), 200, 1);
@@ -220,7 +220,7 @@ TEST_F(Habits, CtrlWheelZoomsAboutThePointUnderThePointer)
 TEST_F(Habits, CtrlWheelBeforeAnyDrawingChangesNothing)
 {
     wheel({100, 100}, {0, 120}, Qt::ControlModifier);
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("17.8"));
     EXPECT_TRUE(warnings.isEmpty());
 }
 
@@ -228,16 +228,16 @@ TEST_F(Habits, AZoomThatFailsPutsTheMultiplierBack)
 {
     // 1500 units across: 17.8 fits as 26700 pixels, 22.3 would not.
     open(writeDxf(QStringLiteral("wide.dxf"), LineEntity(0, 0, 1500, 10)));
-    ASSERT_EQ(form.conversionState().DrawingReady, 1);
-    const float width = form.canvas().width();
+    ASSERT_EQ(window.conversionState().DrawingReady, 1);
+    const float width = window.canvas().width();
     QString shownWithTheWarning;
-    whileWarning = [&] { shownWithTheWarning = control<QLineEdit>("Text1")->text(); };
+    whileWarning = [&] { shownWithTheWarning = control<QLineEdit>("multiplierBox")->text(); };
     wheel({100, 100}, {0, 120}, Qt::ControlModifier);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("is the largest that fits"))) << warnings[0].toStdString();
     EXPECT_EQ(shownWithTheWarning, QStringLiteral("17.8"));
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.8"));
-    EXPECT_EQ(form.canvas().width(), width);
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("17.8"));
+    EXPECT_EQ(window.canvas().width(), width);
 }
 
 TEST_F(Habits, CtrlZeroAndADoubleClickFitTheWholeDrawingIntoTheView)
@@ -245,17 +245,17 @@ TEST_F(Habits, CtrlZeroAndADoubleClickFitTheWholeDrawingIntoTheView)
     activate();
     for (const bool byKey : {true, false}) {
         SCOPED_TRACE(byKey ? "Ctrl+0" : "double-click");
-        control<QLineEdit>("Text1")->setText(QStringLiteral("17.8"));
+        control<QLineEdit>("multiplierBox")->setText(QStringLiteral("17.8"));
         openLarge();
         if (byKey)
-            QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
+            QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
         else
             QTest::mouseDClick(canvasView(), Qt::LeftButton, {}, QPoint(50, 50));
-        EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("3.46"));
-        EXPECT_EQ(form.canvas().width(), 10490.0f);
-        EXPECT_EQ(form.conversionState().MaxX, 10410.0);
+        EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("3.46"));
+        EXPECT_EQ(window.canvas().width(), 10490.0f);
+        EXPECT_EQ(window.conversionState().MaxX, 10410.0);
         // Every drawn pixel lies in the part of the canvas that the viewport shows.
-        const QImage image = form.canvas().image();
+        const QImage image = window.canvas().image();
         const QRect shown(hbar()->value() / 15, vbar()->value() / 15, 694, 435);
         int white = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -276,17 +276,17 @@ class SwatchKeys : public Habits, public ::testing::WithParamInterface<Qt::Key>
 TEST_P(SwatchKeys, TabReachesTheSwatchesWhichOpenTheChooser)
 {
     activate();
-    control<QWidget>("Command5")->setFocus(Qt::TabFocusReason);
+    control<QWidget>("applyButton")->setFocus(Qt::TabFocusReason);
     colorAnswers.push_back(QColor(0x12, 0x34, 0x56));
     colorAnswers.push_back(QColor(0x65, 0x43, 0x21));
-    for (const char *name : {"Picture2", "Picture3"}) {
+    for (const char *name : {"lineColorSwatch", "backColorSwatch"}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), control<QWidget>(name));
         QTest::keyClick(QApplication::focusWidget(), GetParam());
     }
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_EQ(control<Swatch>("Picture2")->fillColor(), 0x563412u);
-    EXPECT_EQ(control<Swatch>("Picture3")->fillColor(), 0x214365u);
+    EXPECT_EQ(control<Swatch>("lineColorSwatch")->fillColor(), 0x563412u);
+    EXPECT_EQ(control<Swatch>("backColorSwatch")->fillColor(), 0x214365u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SwatchKeys, ::testing::Values(Qt::Key_Space, Qt::Key_Return),
@@ -296,9 +296,9 @@ TEST_F(Habits, TheSwatchesAndScrollBarsShowTheirFocus)
 {
     activate();
     // The focus is marked once the keyboard has moved it, as the desktop's style does.
-    control<QWidget>("Command5")->setFocus(Qt::TabFocusReason);
+    control<QWidget>("applyButton")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    for (const char *name : {"Picture3", "VScroll1", "HScroll1"}) {
+    for (const char *name : {"backColorSwatch", "verticalBar", "horizontalBar"}) {
         QWidget *widget = control<QWidget>(name);
         const QImage without = widget->grab().toImage();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

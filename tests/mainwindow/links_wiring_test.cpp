@@ -1,15 +1,15 @@
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
+#include "about_box.h"
 #include "desktop.h"
-#include "form2.h"
+#include "link_label.h"
 #include "site.h"
-#include "vblink.h"
 
 #include <QApplication>
 #include <QTest>
 
 namespace {
-class LinksWiring : public FormTest
+class LinksWiring : public MainWindowTest
 {
 protected:
     LinksWiring()
@@ -21,10 +21,10 @@ protected:
 
 TEST_F(LinksWiring, NewsLinkFallsBackToTheSiteWithoutNetworkOrCopy)
 {
-    VBLink *link = control<VBLink>("VBLink1");
-    EXPECT_EQ(link->Caption(), SiteHost());
+    LinkLabel *link = control<LinkLabel>("newsLink");
+    EXPECT_EQ(link->caption(), SiteHost());
     EXPECT_EQ(link->toolTip(), SiteAddress());
-    EXPECT_EQ(form.newsLinkTarget(), SiteAddress());
+    EXPECT_EQ(window.newsLinkTarget(), SiteAddress());
     EXPECT_EQ(link->pos(), QPoint(7, 532));
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(opened, QStringList{SiteAddress()});
@@ -32,21 +32,21 @@ TEST_F(LinksWiring, NewsLinkFallsBackToTheSiteWithoutNetworkOrCopy)
 
 TEST_F(LinksWiring, HelpOpensTheHelpPage)
 {
-    click("Command3");
+    click("helpButton");
     EXPECT_EQ(opened, QStringList{SiteAddress(QStringLiteral("/vantorel_helpv1_0.aspx"))});
 }
 
 TEST_F(LinksWiring, AboutShowsOneAboutBox)
 {
-    click("Command4");
-    click("Command4");
+    click("aboutButton");
+    click("aboutButton");
     int boxes = 0;
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (qobject_cast<Form2 *>(window) && window->isVisible())
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<AboutBox *>(top) && top->isVisible())
             ++boxes;
     EXPECT_EQ(boxes, 1);
-    for (QWidget *window : QApplication::topLevelWidgets())
-        if (qobject_cast<Form2 *>(window))
-            window->close();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<AboutBox *>(top))
+            top->close();
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "pan_geometry.h"
 
@@ -43,7 +43,7 @@ TEST(PanGeometry, RecordsPositionsRoundedHalvesToEven)
     EXPECT_EQ(RecordedPosition(1e20f), std::numeric_limits<qint32>::max());
 }
 
-class Pan : public FormTest
+class Pan : public MainWindowTest
 {
 protected:
     void openLarge() { open(writeDxf(QStringLiteral("large.dxf"), LargeDrawing())); }
@@ -80,8 +80,8 @@ protected:
 TEST_F(Pan, ALargeDrawingGetsBarsOverItsWholeExcess)
 {
     openLarge();
-    EXPECT_EQ(form.canvas().width(), 53480.0f);
-    EXPECT_EQ(form.canvas().height(), 26780.0f);
+    EXPECT_EQ(window.canvas().width(), 53480.0f);
+    EXPECT_EQ(window.canvas().height(), 26780.0f);
     // No 32767 cap: every part of the canvas can be reached.
     EXPECT_EQ(hbar()->maximum(), 53480 - 10410);
     EXPECT_EQ(vbar()->maximum(), 26780 - 6525);
@@ -91,19 +91,19 @@ TEST_F(Pan, ALargeDrawingGetsBarsOverItsWholeExcess)
     // Placed centred across, and part-way down.
     EXPECT_EQ(hbar()->value(), (53480 - 10410) / 2);
     EXPECT_EQ(vbar()->value(), (26780 - 8730) / 2);
-    EXPECT_EQ(form.canvasLeft(), -21535.0f);
-    EXPECT_EQ(form.canvasTop(), -9025.0f);
+    EXPECT_EQ(window.canvasLeft(), -21535.0f);
+    EXPECT_EQ(window.canvasTop(), -9025.0f);
 }
 
 TEST_F(Pan, ABarValueMovesTheCanvasAgainstIt)
 {
     openLarge();
     setBars(500, 0);
-    EXPECT_EQ(form.canvasLeft(), -500.0f);
-    EXPECT_EQ(form.canvasTop(), 0.0f);
+    EXPECT_EQ(window.canvasLeft(), -500.0f);
+    EXPECT_EQ(window.canvasTop(), 0.0f);
     EXPECT_EQ(canvasView()->x(), -33); // 500 twips = 33.3 pixels
     vbar()->setValue(3000);
-    EXPECT_EQ(form.canvasTop(), -3000.0f);
+    EXPECT_EQ(window.canvasTop(), -3000.0f);
     EXPECT_EQ(canvasView()->y(), -200);
 }
 
@@ -113,7 +113,7 @@ TEST_F(Pan, ABarMovesTheCanvasWhileItsThumbIsDragged)
     hbar()->setSliderDown(true);
     hbar()->setSliderPosition(800);
     EXPECT_TRUE(hbar()->isSliderDown());
-    EXPECT_EQ(form.canvasLeft(), -800.0f);
+    EXPECT_EQ(window.canvasLeft(), -800.0f);
     hbar()->setSliderDown(false);
 }
 
@@ -128,8 +128,8 @@ TEST_F(Pan, FiveMovementsMoveNothingAndTheSixthMovesTenTimesItsOwnDisplacement)
     move(fifth + QPoint(1, 2), Qt::LeftButton);
     EXPECT_EQ(hbar()->value(), 20000 - 150);
     EXPECT_EQ(vbar()->value(), 10000 - 300);
-    EXPECT_EQ(form.canvasLeft(), -19850.0f);
-    EXPECT_EQ(form.canvasTop(), -9700.0f);
+    EXPECT_EQ(window.canvasLeft(), -19850.0f);
+    EXPECT_EQ(window.canvasTop(), -9700.0f);
 }
 
 TEST_F(Pan, AStepStopsExactlyAtZeroAndAtTheMaximum)
@@ -140,23 +140,23 @@ TEST_F(Pan, AStepStopsExactlyAtZeroAndAtTheMaximum)
     move(at + QPoint(3, 3), Qt::LeftButton); // 450 twips towards the origin
     EXPECT_EQ(hbar()->value(), 0);
     EXPECT_EQ(vbar()->value(), 0);
-    EXPECT_EQ(form.canvasLeft(), 0.0f);
+    EXPECT_EQ(window.canvasLeft(), 0.0f);
 
     setBars(hbar()->maximum() - 100, vbar()->maximum() - 100);
     at = fiveMoves({200, 200}, Qt::LeftButton);
     move(at + QPoint(-3, -3), Qt::LeftButton);
     EXPECT_EQ(hbar()->value(), hbar()->maximum());
     EXPECT_EQ(vbar()->value(), vbar()->maximum());
-    EXPECT_EQ(form.canvasLeft(), -float(hbar()->maximum()));
+    EXPECT_EQ(window.canvasLeft(), -float(hbar()->maximum()));
 }
 
 TEST_F(Pan, ADrawingThatFitsTheViewportCannotBeDragged)
 {
     // A margin of -2 % keeps the canvas inside the viewport.
-    control<QLineEdit>("Text3")->setText(QStringLiteral("-2"));
+    control<QLineEdit>("marginBox")->setText(QStringLiteral("-2"));
     open(writeDxf(QStringLiteral("small.dxf"), LineEntity(1, 1, 2, 2)));
-    ASSERT_LE(form.canvas().width(), 10410.0f);
-    ASSERT_LE(form.canvas().height(), 6525.0f);
+    ASSERT_LE(window.canvas().width(), 10410.0f);
+    ASSERT_LE(window.canvas().height(), 6525.0f);
     EXPECT_EQ(hbar()->maximum(), 1);
     EXPECT_EQ(vbar()->maximum(), 1);
     EXPECT_FALSE(canvasView()->customPointer());
@@ -166,7 +166,7 @@ TEST_F(Pan, ADrawingThatFitsTheViewportCannotBeDragged)
     for (int i = 1; i <= 12; ++i)
         move({100 + 2 * i, 100}, Qt::LeftButton);
     EXPECT_EQ(hbar()->value(), 0);
-    EXPECT_EQ(form.canvasLeft(), 0.0f);
+    EXPECT_EQ(window.canvasLeft(), 0.0f);
 }
 
 class PanButton : public Pan, public ::testing::WithParamInterface<Qt::MouseButton>

@@ -1,6 +1,6 @@
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
-#include "form1_rules.h"
+#include "main_window_rules.h"
 #include "swatch.h"
 
 #include <QLabel>
@@ -35,7 +35,7 @@ TEST(SettingText, RoundsHalvesToEvenAndLeavesOtherTextsAlone)
     EXPECT_EQ(RoundedSettingText(QStringLiteral("1e300")).toDouble(), 1e300);
 }
 
-class Settings : public FormTest
+class Settings : public MainWindowTest
 {
 protected:
     void leave(const char *box, const QString &typed)
@@ -51,7 +51,7 @@ protected:
 TEST_F(Settings, LeavingTheDrawWidthOrMarginBoxRoundsItsNumber)
 {
     activate();
-    for (const char *box : {"Text2", "Text3"}) {
+    for (const char *box : {"drawWidthBox", "marginBox"}) {
         for (const RoundCase &c : RoundCases) {
             leave(box, QString::fromLatin1(c.typed));
             EXPECT_EQ(control<QLineEdit>(box)->text(), QString::fromLatin1(c.shown)) << box << " " << c.typed;
@@ -62,21 +62,21 @@ TEST_F(Settings, LeavingTheDrawWidthOrMarginBoxRoundsItsNumber)
 TEST_F(Settings, LeavingTheMultiplierBoxNeverRoundsIt)
 {
     activate();
-    leave("Text1", QStringLiteral("17.85"));
-    EXPECT_EQ(control<QLineEdit>("Text1")->text(), QStringLiteral("17.85"));
+    leave("multiplierBox", QStringLiteral("17.85"));
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("17.85"));
 }
 
 TEST_F(Settings, EnterRunsApplyWithTheTextAsItStands)
 {
     activate();
     open(writeDxf(QStringLiteral("small.dxf"), LineEntity(1, 1, 2, 2)));
-    ASSERT_EQ(form.canvas().width(), 10490.0f);
-    QLineEdit *margin = control<QLineEdit>("Text3");
+    ASSERT_EQ(window.canvas().width(), 10490.0f);
+    QLineEdit *margin = control<QLineEdit>("marginBox");
     margin->setFocus(Qt::MouseFocusReason);
     margin->setText(QStringLiteral("12.5"));
     QTest::keyClick(margin, Qt::Key_Return);
     // 12.5 % of the previous width, not 12 %: the text reached the conversion unrounded.
-    EXPECT_EQ(form.canvas().width(), float(10410 + 80 + 12.5 * 10490 / 100));
+    EXPECT_EQ(window.canvas().width(), float(10410 + 80 + 12.5 * 10490 / 100));
     EXPECT_EQ(margin->text(), QStringLiteral("12.5"));
     EXPECT_TRUE(margin->hasFocus());
 }
@@ -84,13 +84,13 @@ TEST_F(Settings, EnterRunsApplyWithTheTextAsItStands)
 TEST_F(Settings, EnterInEveryBoxRunsApply)
 {
     open(writeDxf(QStringLiteral("small.dxf"), LineEntity(1, 1, 2, 2)));
-    control<QLineEdit>("Text3")->setText(QStringLiteral("10"));
-    float width = form.canvas().width();
-    for (const char *box : {"Text1", "Text2", "Text3"}) {
+    control<QLineEdit>("marginBox")->setText(QStringLiteral("10"));
+    float width = window.canvas().width();
+    for (const char *box : {"multiplierBox", "drawWidthBox", "marginBox"}) {
         QTest::keyClick(control<QLineEdit>(box), Qt::Key_Enter);
         // Each apply with a margin adds to the canvas.
-        EXPECT_GT(form.canvas().width(), width) << box;
-        width = form.canvas().width();
+        EXPECT_GT(window.canvas().width(), width) << box;
+        width = window.canvas().width();
     }
 }
 
@@ -135,9 +135,9 @@ TEST_P(ColorChoice, BlackCanBeChosen)
     EXPECT_EQ(swatch()->fillColor(), 0x000000u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Form1, ColorChoice,
-                         ::testing::Values(ColorCase{"Picture2", "Picture2"}, ColorCase{"Label4", "Picture2"},
-                                           ColorCase{"Picture3", "Picture3"}, ColorCase{"Label5", "Picture3"}),
+INSTANTIATE_TEST_SUITE_P(MainWindow, ColorChoice,
+                         ::testing::Values(ColorCase{"lineColorSwatch", "lineColorSwatch"}, ColorCase{"lineColorLabel", "lineColorSwatch"},
+                                           ColorCase{"backColorSwatch", "backColorSwatch"}, ColorCase{"backColorLabel", "backColorSwatch"}),
                          [](const auto &info) { return std::string(info.param.clicked); });
 
 TEST_F(Settings, ANewColourReachesTheCanvasOnlyAtTheNextConversion)
@@ -145,13 +145,13 @@ TEST_F(Settings, ANewColourReachesTheCanvasOnlyAtTheNextConversion)
     open(writeDxf(QStringLiteral("small.dxf"), LineEntity(1, 1, 2, 2)));
     colorAnswers.push_back(QColor(Qt::red));
     colorAnswers.push_back(QColor(Qt::blue));
-    QTest::mouseClick(control<QWidget>("Picture2"), Qt::LeftButton);
-    QTest::mouseClick(control<QWidget>("Picture3"), Qt::LeftButton);
-    EXPECT_EQ(form.canvas().foreColor(), 0xFFFFFFu);
-    EXPECT_EQ(form.canvas().backColor(), 0x000000u);
-    click("Command5");
-    EXPECT_EQ(form.canvas().foreColor(), 0x0000FFu);
-    EXPECT_EQ(form.canvas().backColor(), 0xFF0000u);
-    EXPECT_EQ(form.canvas().image().pixel(0, 0), QColor(Qt::blue).rgb());
+    QTest::mouseClick(control<QWidget>("lineColorSwatch"), Qt::LeftButton);
+    QTest::mouseClick(control<QWidget>("backColorSwatch"), Qt::LeftButton);
+    EXPECT_EQ(window.canvas().foreColor(), 0xFFFFFFu);
+    EXPECT_EQ(window.canvas().backColor(), 0x000000u);
+    click("applyButton");
+    EXPECT_EQ(window.canvas().foreColor(), 0x0000FFu);
+    EXPECT_EQ(window.canvas().backColor(), 0xFF0000u);
+    EXPECT_EQ(window.canvas().image().pixel(0, 0), QColor(Qt::blue).rgb());
 }
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "form1.h"
+#include "main_window.h"
 #include "test_files.h"
 
 #include <QColor>
@@ -19,7 +19,7 @@
 
 // A main window after its start-up, whose dialogs answer from queues and
 // record what they were asked, and whose beep is counted.
-class FormTest : public ::testing::Test
+class MainWindowTest : public ::testing::Test
 {
 protected:
     struct Asked
@@ -30,19 +30,19 @@ protected:
         QString folder; // where a file dialog starts
     };
 
-    FormTest();
-    ~FormTest() override;
+    MainWindowTest();
+    ~MainWindowTest() override;
 
     template <typename T>
     T *control(const char *name)
     {
-        T *found = form.findChild<T *>(QLatin1String(name));
+        T *found = window.findChild<T *>(QLatin1String(name));
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    CanvasView *canvasView() { return control<CanvasView>("Picture1"); }
-    QScrollBar *hbar() { return control<QScrollBar>("HScroll1"); }
-    QScrollBar *vbar() { return control<QScrollBar>("VScroll1"); }
+    CanvasView *canvasView() { return control<CanvasView>("canvasView"); }
+    QScrollBar *hbar() { return control<QScrollBar>("horizontalBar"); }
+    QScrollBar *vbar() { return control<QScrollBar>("verticalBar"); }
 
     /// Clicks the named button with the left mouse button.
     void click(const char *button);
@@ -55,7 +55,7 @@ protected:
     /// Shows the window and makes it the active one, so that focus moves as for a user.
     void activate();
 
-    Form1 form;
+    MainWindow window;
     TestFolder folder;
     QStringList openAnswers;
     QStringList saveAnswers;

@@ -1,11 +1,11 @@
-#include "form_fixture.h"
+#include "main_window_fixture.h"
 
 #include "desktop.h"
 
 #include <QApplication>
 #include <QTest>
 
-FormTest::FormTest()
+MainWindowTest::MainWindowTest()
 {
     SetBeeper([this] { ++beeps; });
     Dialogs dialogs;
@@ -38,47 +38,47 @@ FormTest::FormTest()
         if (whileWarning)
             whileWarning();
     };
-    form.setDialogs(std::move(dialogs));
+    window.setDialogs(std::move(dialogs));
     // Nothing leaves the machine: the news comes from a port where nothing listens.
     NewsSource news;
     news.remote = QUrl(QStringLiteral("http://127.0.0.1:9/Documents/vantorel"));
     news.localPath = folder.path(QStringLiteral("vantorel"));
     news.timeout = std::chrono::seconds(5);
     news.maxBytes = 64 * 1024;
-    form.setNewsSource(news);
-    form.Form_Load();
+    window.setNewsSource(news);
+    window.load();
 }
 
-FormTest::~FormTest()
+MainWindowTest::~MainWindowTest()
 {
     SetBeeper({});
     SetAddressOpener({});
 }
 
-void FormTest::click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+void MainWindowTest::click(const char *button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
 
-QString FormTest::writeDxf(const QString &name, const QByteArray &entities)
+QString MainWindowTest::writeDxf(const QString &name, const QByteArray &entities)
 {
     return folder.write(name, EntitiesDxf(entities));
 }
 
-void FormTest::open(const QString &path)
+void MainWindowTest::open(const QString &path)
 {
     openAnswers << path;
-    click("Command1");
+    click("openButton");
 }
 
-void FormTest::save(const QString &name)
+void MainWindowTest::save(const QString &name)
 {
     saveAnswers << name;
-    click("Command2");
+    click("saveButton");
 }
 
-void FormTest::activate()
+void MainWindowTest::activate()
 {
-    form.show();
-    QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 }
 
 QByteArray LineEntity(double x1, double y1, double x2, double y2)

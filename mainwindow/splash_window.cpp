@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "splash_window.h"
 
 #include "design_line.h"
 #include "design_units.h"
@@ -44,7 +44,7 @@ QLabel *addLabel(QWidget *parent, const char *name, const QString &text, const Q
 }
 } // namespace
 
-Form3::Form3(QWidget *owner)
+SplashWindow::SplashWindow(QWidget *owner)
     : QWidget(owner, Qt::SplashScreen | Qt::FramelessWindowHint)
 {
     setWindowTitle(QStringLiteral("Vantorel v1.0"));
@@ -56,9 +56,9 @@ Form3::Form3(QWidget *owner)
     createLines();
 }
 
-void Form3::createTitle()
+void SplashWindow::createTitle()
 {
-    QLabel *title = addLabel(this, "Label1", QStringLiteral("Vantorel v1.0"), TitleRect,
+    QLabel *title = addLabel(this, "title", QStringLiteral("Vantorel v1.0"), TitleRect,
                              DesignFont(QStringLiteral("Times New Roman"), 24, true));
     title->setAutoFillBackground(true);
     QPalette palette = title->palette();
@@ -67,23 +67,23 @@ void Form3::createTitle()
     title->setPalette(palette);
 }
 
-void Form3::createLogo()
+void SplashWindow::createLogo()
 {
     // The logo is 312 pixels square in a 309-pixel box: its last rows and columns are cut off.
     auto *logo = new QLabel(this);
-    logo->setObjectName(QStringLiteral("Picture1"));
+    logo->setObjectName(QStringLiteral("logo"));
     logo->setGeometry(pixels(LogoRect));
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setPixmap(QPixmap(QStringLiteral(":/vantorel/logo.png")));
 }
 
-void Form3::createMessage()
+void SplashWindow::createMessage()
 {
-    addLabel(this, "Label2", QStringLiteral("Please wait . . . . Loading "), MessageRect,
+    addLabel(this, "message", QStringLiteral("Please wait . . . . Loading "), MessageRect,
              DesignFont(QStringLiteral("Tahoma"), 12));
 }
 
-void Form3::createLines()
+void SplashWindow::createLines()
 {
     for (const SplashLine &line : Lines) {
         const QColor color = line.titleColor ? BgrColor(TitleColor) : palette().color(QPalette::Button);

@@ -1,6 +1,6 @@
 #include "design_units.h"
+#include "link_label.h"
 #include "property_store.h"
-#include "vblink.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -47,7 +47,7 @@ int CountPixels(const QImage &image, QColor colour)
     return count;
 }
 
-class VBLinkTest : public ::testing::Test
+class LinkLabelTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -56,8 +56,8 @@ protected:
         window->resize(300, 120);
         window->setFont(PlainFont(12));
         PropertyStore store;
-        store.WriteProperty("Caption", QStringLiteral("Read the news"), QStringLiteral("VBLink1"));
-        link = VBLink::Create(window.get(), "VBLink1", store, 50 * TwipsPerScreenPixel, 40 * TwipsPerScreenPixel);
+        store.write("Caption", QStringLiteral("Read the news"), QStringLiteral("newsLink"));
+        link = LinkLabel::create(window.get(), "newsLink", store, 50 * TwipsPerScreenPixel, 40 * TwipsPerScreenPixel);
         // The window keeps the focus, so that the link starts without its underline.
         window->setFocusPolicy(Qt::StrongFocus);
         window->show();
@@ -77,26 +77,26 @@ protected:
 
     QSize CaptionExtent() const
     {
-        const QFontMetrics metrics(link->Font());
-        return QSize(metrics.horizontalAdvance(link->Caption()), metrics.height());
+        const QFontMetrics metrics(link->linkFont());
+        return QSize(metrics.horizontalAdvance(link->caption()), metrics.height());
     }
 
     std::unique_ptr<KeyCountingWindow> window;
-    VBLink *link = nullptr;
+    LinkLabel *link = nullptr;
 };
 
-TEST_F(VBLinkTest, CreatedFromItsStoreAtItsPlaceWithTheExtentOfItsCaption)
+TEST_F(LinkLabelTest, CreatedFromItsStoreAtItsPlaceWithTheExtentOfItsCaption)
 {
-    EXPECT_EQ(link->Caption(), "Read the news");
-    EXPECT_EQ(link->Font(), window->font());
-    EXPECT_EQ(link->State(), 0);
+    EXPECT_EQ(link->caption(), "Read the news");
+    EXPECT_EQ(link->linkFont(), window->font());
+    EXPECT_EQ(link->state(), 0);
     EXPECT_EQ(link->pos(), QPoint(50, 40));
-    EXPECT_FALSE(link->Underlined());
+    EXPECT_FALSE(link->underlined());
     EXPECT_EQ(link->size(), CaptionExtent());
-    EXPECT_FALSE(link->Initializing);
+    EXPECT_FALSE(link->initializing);
 }
 
-TEST_F(VBLinkTest, StateChoosesTheColour)
+TEST_F(LinkLabelTest, StateChoosesTheColour)
 {
     struct Case {
         int state;
@@ -104,9 +104,9 @@ TEST_F(VBLinkTest, StateChoosesTheColour)
     };
     const Case cases[] = {{0, 0xFF0000}, {1, 0x800080}, {-1, 0x800080}, {2, 0x800080}, {0, 0xFF0000}};
     for (const Case &c : cases) {
-        link->SetState(c.state);
+        link->setState(c.state);
         const QColor expected = BgrColor(c.bgr);
-        EXPECT_EQ(link->ForeColor(), expected) << "State " << c.state;
+        EXPECT_EQ(link->foreColor(), expected) << "State " << c.state;
         const QImage picture = link->grab().toImage();
         EXPECT_GT(CountPixels(picture, expected), 20) << "State " << c.state;
         EXPECT_EQ(CountPixels(picture, BgrColor(c.bgr == 0xFF0000 ? 0x800080 : 0xFF0000)), 0);
@@ -115,91 +115,91 @@ TEST_F(VBLinkTest, StateChoosesTheColour)
     EXPECT_EQ(BgrColor(0x800080), QColor(128, 0, 128));
 }
 
-TEST_F(VBLinkTest, CaptionRefitsTheSizeAndStateDoesNot)
+TEST_F(LinkLabelTest, CaptionRefitsTheSizeAndStateDoesNot)
 {
     const QSize before = link->size();
-    link->SetCaption("Read all the news of the week");
+    link->setCaption("Read all the news of the week");
     EXPECT_GT(link->width(), before.width());
     EXPECT_EQ(link->size(), CaptionExtent());
 
     const QSize fitted = link->size();
-    link->SetState(1);
+    link->setState(1);
     EXPECT_EQ(link->size(), fitted);
 }
 
-TEST_F(VBLinkTest, FontObjectChangesShowOnlyAtTheNextRefit)
+TEST_F(LinkLabelTest, FontObjectChangesShowOnlyAtTheNextRefit)
 {
     const QSize before = link->size();
-    link->Font().setPixelSize(24);
+    link->linkFont().setPixelSize(24);
     EXPECT_EQ(link->size(), before);
 
-    link->SetCaption(link->Caption());
+    link->setCaption(link->caption());
     EXPECT_EQ(link->size(), CaptionExtent());
     EXPECT_GT(link->height(), before.height());
 }
 
-TEST_F(VBLinkTest, NeitherFitsNorPaintsWhileInitializing)
+TEST_F(LinkLabelTest, NeitherFitsNorPaintsWhileInitializing)
 {
     const QSize before = link->size();
-    link->Initializing = true;
-    link->SetCaption("A much longer caption than before");
-    link->SetFont(PlainFont(20));
+    link->initializing = true;
+    link->setCaption("A much longer caption than before");
+    link->setLinkFont(PlainFont(20));
     EXPECT_EQ(link->size(), before);
     EXPECT_EQ(CountPixels(link->grab().toImage(), BgrColor(0xFF0000)), 0);
 
-    link->Initializing = false;
-    link->UserControl_Resize();
+    link->initializing = false;
+    link->fitToCaption();
     EXPECT_EQ(link->size(), CaptionExtent());
     EXPECT_GT(CountPixels(link->grab().toImage(), BgrColor(0xFF0000)), 20);
 }
 
-TEST_F(VBLinkTest, InitPropertiesUsesTheNameAndTheContainersFont)
+TEST_F(LinkLabelTest, InitPropertiesUsesTheNameAndTheContainersFont)
 {
-    VBLink fresh(window.get());
-    fresh.setObjectName("VBLink7");
-    fresh.UserControl_InitProperties();
-    EXPECT_EQ(fresh.Caption(), "VBLink7");
-    EXPECT_EQ(fresh.Font(), window->font());
-    EXPECT_EQ(fresh.ForeColor(), BgrColor(0xFF0000));
-    EXPECT_FALSE(fresh.Initializing);
+    LinkLabel fresh(window.get());
+    fresh.setObjectName("helpLink");
+    fresh.initProperties();
+    EXPECT_EQ(fresh.caption(), "helpLink");
+    EXPECT_EQ(fresh.linkFont(), window->font());
+    EXPECT_EQ(fresh.foreColor(), BgrColor(0xFF0000));
+    EXPECT_FALSE(fresh.initializing);
 }
 
-TEST_F(VBLinkTest, DefaultsAreNotWrittenAndTheRestReadsBack)
+TEST_F(LinkLabelTest, DefaultsAreNotWrittenAndTheRestReadsBack)
 {
-    VBLink plain(window.get());
-    plain.setObjectName("VBLink2");
-    plain.UserControl_InitProperties();
+    LinkLabel plain(window.get());
+    plain.setObjectName("siteLink");
+    plain.initProperties();
     PropertyStore empty;
-    plain.UserControl_WriteProperties(empty);
-    EXPECT_TRUE(empty.Keys().isEmpty());
+    plain.writeProperties(empty);
+    EXPECT_TRUE(empty.keys().isEmpty());
 
-    link->SetState(-1);
-    link->SetFont(PlainFont(16));
+    link->setState(-1);
+    link->setLinkFont(PlainFont(16));
     PropertyStore store;
-    link->UserControl_WriteProperties(store);
-    EXPECT_EQ(store.Keys(), QStringList({"Caption", "Font", "State"}));
+    link->writeProperties(store);
+    EXPECT_EQ(store.keys(), QStringList({"Caption", "Font", "State"}));
 
-    VBLink copy(window.get());
-    copy.setObjectName("VBLink1");
-    copy.UserControl_ReadProperties(store);
-    EXPECT_EQ(copy.Caption(), "Read the news");
-    EXPECT_EQ(copy.Font(), PlainFont(16));
-    EXPECT_EQ(copy.State(), -1);
-    EXPECT_EQ(copy.ForeColor(), BgrColor(0x800080));
+    LinkLabel copy(window.get());
+    copy.setObjectName("newsLink");
+    copy.readProperties(store);
+    EXPECT_EQ(copy.caption(), "Read the news");
+    EXPECT_EQ(copy.linkFont(), PlainFont(16));
+    EXPECT_EQ(copy.state(), -1);
+    EXPECT_EQ(copy.foreColor(), BgrColor(0x800080));
 }
 
-TEST_F(VBLinkTest, EnteringTakesTheCaptureTheHandAndTheUnderline)
+TEST_F(LinkLabelTest, EnteringTakesTheCaptureTheHandAndTheUnderline)
 {
-    ASSERT_FALSE(link->Hovering);
+    ASSERT_FALSE(link->hovering);
     ASSERT_EQ(QWidget::mouseGrabber(), nullptr);
     MoveTo(QPoint(5, 5));
-    EXPECT_TRUE(link->Hovering);
+    EXPECT_TRUE(link->hovering);
     EXPECT_EQ(QWidget::mouseGrabber(), link);
     EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_TRUE(link->Underlined());
+    EXPECT_TRUE(link->underlined());
 }
 
-TEST_F(VBLinkTest, TheSecondMovementEndsTheHoverOnlyOutsideTheEdges)
+TEST_F(LinkLabelTest, TheSecondMovementEndsTheHoverOnlyOutsideTheEdges)
 {
     struct Case {
         const char *where;
@@ -219,51 +219,51 @@ TEST_F(VBLinkTest, TheSecondMovementEndsTheHoverOnlyOutsideTheEdges)
     };
     for (const Case &c : cases) {
         MoveTo(QPoint(3, 3));
-        ASSERT_TRUE(link->Hovering) << c.where;
+        ASSERT_TRUE(link->hovering) << c.where;
         MoveTo(QPoint(c.x, c.y));
-        EXPECT_EQ(link->Hovering, c.inside) << c.where;
-        EXPECT_EQ(link->Underlined(), c.inside) << c.where;
+        EXPECT_EQ(link->hovering, c.inside) << c.where;
+        EXPECT_EQ(link->underlined(), c.inside) << c.where;
         EXPECT_EQ(QWidget::mouseGrabber() == link, c.inside) << c.where;
         if (c.inside)
             MoveTo(QPoint(w + 10, h + 10));
-        ASSERT_FALSE(link->Hovering) << c.where;
+        ASSERT_FALSE(link->hovering) << c.where;
     }
 }
 
-TEST_F(VBLinkTest, FocusUnderlinesAndLosingItEndsTheHoverButKeepsTheCapture)
+TEST_F(LinkLabelTest, FocusUnderlinesAndLosingItEndsTheHoverButKeepsTheCapture)
 {
     link->setFocus();
     ASSERT_TRUE(link->hasFocus());
-    EXPECT_TRUE(link->Underlined());
+    EXPECT_TRUE(link->underlined());
 
     MoveTo(QPoint(5, 5));
-    ASSERT_TRUE(link->Hovering);
+    ASSERT_TRUE(link->hovering);
     link->clearFocus();
-    EXPECT_FALSE(link->Underlined());
-    EXPECT_FALSE(link->Hovering);
+    EXPECT_FALSE(link->underlined());
+    EXPECT_FALSE(link->hovering);
     EXPECT_EQ(QWidget::mouseGrabber(), link);
 
     // Still capturing, the next movement anywhere hovers again; the one after ends it.
     MoveTo(QPoint(-20, -20));
-    EXPECT_TRUE(link->Hovering);
-    EXPECT_TRUE(link->Underlined());
+    EXPECT_TRUE(link->hovering);
+    EXPECT_TRUE(link->underlined());
     MoveTo(QPoint(-21, -20));
-    EXPECT_FALSE(link->Hovering);
+    EXPECT_FALSE(link->hovering);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
-TEST_F(VBLinkTest, LeavingWithThePointerRemovesTheUnderlineEvenWithTheFocus)
+TEST_F(LinkLabelTest, LeavingWithThePointerRemovesTheUnderlineEvenWithTheFocus)
 {
     link->setFocus();
     MoveTo(QPoint(5, 5));
     MoveTo(QPoint(-5, -5));
     EXPECT_TRUE(link->hasFocus());
-    EXPECT_FALSE(link->Underlined());
+    EXPECT_FALSE(link->underlined());
 }
 
-TEST_F(VBLinkTest, EnterRaisesClickOnceAndGoesNoFurther)
+TEST_F(LinkLabelTest, EnterRaisesClickOnceAndGoesNoFurther)
 {
-    QSignalSpy clicks(link, &VBLink::Click);
+    QSignalSpy clicks(link, &LinkLabel::clicked);
     link->setFocus();
     QTest::keyClick(link, Qt::Key_Return);
     EXPECT_EQ(clicks.count(), 1);
@@ -274,9 +274,9 @@ TEST_F(VBLinkTest, EnterRaisesClickOnceAndGoesNoFurther)
     EXPECT_EQ(window->keys, 0);
 }
 
-TEST_F(VBLinkTest, OtherKeysRaiseNothingAndPassOn)
+TEST_F(LinkLabelTest, OtherKeysRaiseNothingAndPassOn)
 {
-    QSignalSpy clicks(link, &VBLink::Click);
+    QSignalSpy clicks(link, &LinkLabel::clicked);
     link->setFocus();
     for (Qt::Key key : {Qt::Key_A, Qt::Key_Space, Qt::Key_Escape, Qt::Key_F5})
         QTest::keyClick(link, key);
@@ -284,13 +284,13 @@ TEST_F(VBLinkTest, OtherKeysRaiseNothingAndPassOn)
     EXPECT_EQ(window->keys, 4);
 }
 
-TEST_F(VBLinkTest, ClickRaisesClickAndLeavesTheLinkUnvisited)
+TEST_F(LinkLabelTest, ClickRaisesClickAndLeavesTheLinkUnvisited)
 {
-    QSignalSpy clicks(link, &VBLink::Click);
+    QSignalSpy clicks(link, &LinkLabel::clicked);
     QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(link->State(), 0);
-    EXPECT_EQ(link->ForeColor(), BgrColor(0xFF0000));
+    EXPECT_EQ(link->state(), 0);
+    EXPECT_EQ(link->foreColor(), BgrColor(0xFF0000));
 }
 
 } // namespace

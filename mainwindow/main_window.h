@@ -1,12 +1,12 @@
 #pragma once
 
+#include "about_box.h"
 #include "canvas_view.h"
 #include "conversion_run.h"
 #include "conversion_state.h"
 #include "dialogs.h"
 #include "drawing_settings.h"
-#include "form1_layout.h"
-#include "form2.h"
+#include "main_window_layout.h"
 #include "news_link.h"
 #include "raster_canvas.h"
 #include "viewport.h"
@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-class Form3;
+class SplashWindow;
 class QGroupBox;
 class QFrame;
 class QLabel;
@@ -32,18 +32,18 @@ class Swatch;
 // ConversionRun); the window takes over their state, canvas and viewport
 // results through the Viewport interface, which it serves with its scroll
 // bars and canvas.
-class Form1 : public QWidget, public Viewport
+class MainWindow : public QWidget, public Viewport
 {
     Q_OBJECT
 
 public:
     /// Builds the window and its controls as designed; nothing is shown yet.
-    explicit Form1(QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     /// The start-up sequence: shows the splash window, readies the canvas and the
     /// settings, then hides the splash again. Call once, before the window is first shown.
-    void Form_Load();
+    void load();
 
     /// Opens the DXF file at `path` as the open command does with a chosen file: for a file named
     /// on the command line or dropped on the window. A failure is told in a warning box.
@@ -51,14 +51,14 @@ public:
 
     /// Replaces the dialogs (file choice, colour choice, warnings, questions), as tests do.
     void setDialogs(Dialogs dialogs);
-    /// Replaces where the start-up news link is fetched from, as tests do; call before Form_Load.
+    /// Replaces where the start-up news link is fetched from, as tests do; call before load.
     void setNewsSource(NewsSource source);
-    /// The news link's target, once Form_Load has run.
-    const QString &newsLinkTarget() const { return LinkUrl; }
+    /// The news link's target, once load has run.
+    const QString &newsLinkTarget() const { return m_newsTarget; }
 
     /// The conversion state of the run: the open file, the extent, DrawingReady.
     const ConversionState &conversionState() const { return m_state; }
-    /// The canvas behind Picture1.
+    /// The canvas that the view shows.
     const RasterCanvas &canvas() const { return *m_canvas; }
     /// The settings as the controls hold them now.
     DrawingSettings settings() const;
@@ -89,9 +89,8 @@ private:
     QScrollBar *bar(Qt::Orientation orientation) const;
 
     // Commands.
-    void Command1_Click();
-    void Command2_Click();
-    void Command5_Click();
+    void open();
+    void save();
     void openDrawing(const QString &path, const ConversionState &before);
     bool apply(const std::function<void()> &failed = {});
     void fitToView();
@@ -108,12 +107,12 @@ private:
     void chooseColor(Swatch *swatch);
 
     // Viewport.
-    void HScroll1_Change(int value);
-    void VScroll1_Change(int value);
-    void Picture1_MouseDown();
-    void Picture1_MouseUp();
-    void Picture1_MouseMove(float x, float y);
-    void Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at);
+    void followHorizontalBar(int value);
+    void followVerticalBar(int value);
+    void pressCanvas();
+    void releaseCanvas();
+    void dragCanvas(float x, float y);
+    void turnWheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at);
 
     ConversionState m_state;
     std::unique_ptr<RasterCanvas> m_canvas = std::make_unique<RasterCanvas>();
@@ -121,37 +120,37 @@ private:
     QString m_lastFolder;  // where the file dialogs start: the folder of the last file opened or saved
     int m_zoomTurn = 0;    // eighths of a degree of Ctrl+wheel not yet a whole notch
     NewsSource m_news = NewsSource::standard();
-    QPointer<Form2> m_about; // the about box while it is open
+    QPointer<AboutBox> m_about; // the about box while it is open
 
     // The pan state: the pointer at the last movement of a drag (twips), the
     // movements since the last scroll step, and the guard of a step under way.
-    qint32 LastMouseX = 0;
-    qint32 LastMouseY = 0;
-    int MoveCount = 0;
-    bool PanBusy = false;
+    qint32 m_lastDragX = 0;
+    qint32 m_lastDragY = 0;
+    int m_moveCount = 0;
+    bool m_panBusy = false;
 
     // The news link's target, set at start-up.
-    QString LinkUrl;
+    QString m_newsTarget;
 
-    QPushButton *Command1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QPushButton *Command3 = nullptr;
-    QPushButton *Command4 = nullptr;
-    QPushButton *Command5 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLineEdit *Text1 = nullptr;
-    QLineEdit *Text2 = nullptr;
-    QLineEdit *Text3 = nullptr;
-    Swatch *Picture2 = nullptr;
-    Swatch *Picture3 = nullptr;
-    QGroupBox *Frame3 = nullptr;
-    QFrame *Frame1 = nullptr;
-    CanvasView *Picture1 = nullptr;
-    QScrollBar *HScroll1 = nullptr;
-    QScrollBar *VScroll1 = nullptr;
-    QWidget *Picture6 = nullptr;
-    QWidget *Picture7 = nullptr;
-    VBLink *VBLink1 = nullptr;
-    Form3 *m_splash = nullptr;
+    QPushButton *m_openButton = nullptr;
+    QPushButton *m_saveButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QPushButton *m_aboutButton = nullptr;
+    QPushButton *m_applyButton = nullptr;
+    QLabel *m_lineColorLabel = nullptr;
+    QLabel *m_backColorLabel = nullptr;
+    QLineEdit *m_multiplierBox = nullptr;
+    QLineEdit *m_drawWidthBox = nullptr;
+    QLineEdit *m_marginBox = nullptr;
+    Swatch *m_lineColorSwatch = nullptr;
+    Swatch *m_backColorSwatch = nullptr;
+    QGroupBox *m_drawingFrame = nullptr;
+    QFrame *m_viewport = nullptr;
+    CanvasView *m_canvasView = nullptr;
+    QScrollBar *m_horizontalBar = nullptr;
+    QScrollBar *m_verticalBar = nullptr;
+    QWidget *m_closedHandHolder = nullptr;
+    QWidget *m_openHandHolder = nullptr;
+    LinkLabel *m_newsLink = nullptr;
+    SplashWindow *m_splash = nullptr;
 };

@@ -1,7 +1,7 @@
+#include "about_box.h"
 #include "design_units.h"
 #include "desktop.h"
-#include "form2.h"
-#include "vblink.h"
+#include "link_label.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -23,7 +23,7 @@ bool WaitActive(QWidget *window)
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
-class Form2Test : public ::testing::Test
+class AboutBoxTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -51,10 +51,10 @@ protected:
         ASSERT_TRUE(WaitActive(box));
     }
 
-    VBLink *Link(const char *name) const { return box->findChild<VBLink *>(name); }
+    LinkLabel *Link(const char *name) const { return box->findChild<LinkLabel *>(name); }
 
     std::unique_ptr<QWidget> owner;
-    QPointer<Form2> box;
+    QPointer<AboutBox> box;
     int beeps = 0;
     QStringList opened;
 };
@@ -63,13 +63,13 @@ int CountTopLevelAboutBoxes()
 {
     int count = 0;
     for (QWidget *widget : QApplication::topLevelWidgets())
-        count += qobject_cast<Form2 *>(widget) != nullptr;
+        count += qobject_cast<AboutBox *>(widget) != nullptr;
     return count;
 }
 
-TEST_F(Form2Test, NoticeHasFiveParagraphsAndExactlyFourLineBreaks)
+TEST_F(AboutBoxTest, NoticeHasFiveParagraphsAndExactlyFourLineBreaks)
 {
-    const QString text = Form2::NoticeText();
+    const QString text = AboutBox::noticeText();
     EXPECT_EQ(text.count("\r\n"), 4);
     EXPECT_EQ(text.count('\r'), 4);
     EXPECT_EQ(text.count('\n'), 4);
@@ -84,12 +84,12 @@ TEST_F(Form2Test, NoticeHasFiveParagraphsAndExactlyFourLineBreaks)
         EXPECT_FALSE(paragraph.trimmed().isEmpty());
 
     Open();
-    const auto *notice = box->findChild<QPlainTextEdit *>("Text1");
+    const auto *notice = box->findChild<QPlainTextEdit *>("notice");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->document()->blockCount(), 5);
 }
 
-TEST_F(Form2Test, IsAFixedToolWindowOfItsDesignSize)
+TEST_F(AboutBoxTest, IsAFixedToolWindowOfItsDesignSize)
 {
     Open();
     EXPECT_EQ(box->windowTitle(), "About Vantorel v1.0");
@@ -100,7 +100,7 @@ TEST_F(Form2Test, IsAFixedToolWindowOfItsDesignSize)
     EXPECT_TRUE(owner->isEnabled());
 }
 
-TEST_F(Form2Test, LinksStandAtTheirPlacesInTabOrder)
+TEST_F(AboutBoxTest, LinksStandAtTheirPlacesInTabOrder)
 {
     struct Case {
         const char *name;
@@ -108,26 +108,26 @@ TEST_F(Form2Test, LinksStandAtTheirPlacesInTabOrder)
         int left, top; // twips
     };
     const Case cases[] = {
-        {"VBLink1", "What does this logo mean?", 1365, 5460}, {"VBLink2", "Vantorel Home Page", 2250, 7980},
-        {"VBLink3", "Feedback or Report a Bug", 2565, 7665},  {"VBLink4", "Kestrani", 255, 7980},
-        {"VBLink5", "How does this program work?", 157, 7665},
+        {"logoLink", "What does this logo mean?", 1365, 5460}, {"homeLink", "Vantorel Home Page", 2250, 7980},
+        {"feedbackLink", "Feedback or Report a Bug", 2565, 7665},  {"makerLink", "Kestrani", 255, 7980},
+        {"workingsLink", "How does this program work?", 157, 7665},
     };
     Open();
-    QWidget *focus = box->findChild<QWidget *>("Picture1");
+    QWidget *focus = box->findChild<QWidget *>("logo");
     ASSERT_TRUE(focus->hasFocus());
     for (const Case &c : cases) {
-        const VBLink *link = Link(c.name);
+        const LinkLabel *link = Link(c.name);
         ASSERT_NE(link, nullptr) << c.name;
-        EXPECT_EQ(link->Caption(), c.caption);
+        EXPECT_EQ(link->caption(), c.caption);
         EXPECT_EQ(link->pos(), QPoint(TwipsToPixels(c.left), TwipsToPixels(c.top))) << c.name;
-        EXPECT_EQ(link->ForeColor(), BgrColor(0xFF0000)) << c.name;
+        EXPECT_EQ(link->foreColor(), BgrColor(0xFF0000)) << c.name;
         focus = focus->nextInFocusChain();
         EXPECT_EQ(focus, link) << c.name;
     }
-    EXPECT_EQ(focus->nextInFocusChain(), box->findChild<QWidget *>("Text1"));
+    EXPECT_EQ(focus->nextInFocusChain(), box->findChild<QWidget *>("notice"));
 }
 
-TEST_F(Form2Test, EachLinkOpensItsPageAndStaysUnvisited)
+TEST_F(AboutBoxTest, EachLinkOpensItsPageAndStaysUnvisited)
 {
     const QString root = QStringLiteral(VANTOREL_SITE_URL);
     struct Case {
@@ -135,31 +135,31 @@ TEST_F(Form2Test, EachLinkOpensItsPageAndStaysUnvisited)
         QString address;
     };
     const Case cases[] = {
-        {"VBLink2", root + "/vantorel.aspx"},
-        {"VBLink3", root + "/contactus.aspx"},
-        {"VBLink4", root},
-        {"VBLink5", root + "/vantorel_algorithm.aspx"},
+        {"homeLink", root + "/vantorel.aspx"},
+        {"feedbackLink", root + "/contactus.aspx"},
+        {"makerLink", root},
+        {"workingsLink", root + "/vantorel_algorithm.aspx"},
     };
     Open();
     for (const Case &c : cases) {
         opened.clear();
         QTest::mouseClick(Link(c.name), Qt::LeftButton, {}, QPoint(2, 2));
         EXPECT_EQ(opened, QStringList{c.address}) << c.name;
-        EXPECT_EQ(Link(c.name)->State(), 0) << c.name;
+        EXPECT_EQ(Link(c.name)->state(), 0) << c.name;
     }
 }
 
-TEST_F(Form2Test, EnterOnATabbedToLinkDoesWhatAClickDoes)
+TEST_F(AboutBoxTest, EnterOnATabbedToLinkDoesWhatAClickDoes)
 {
     Open();
     QTest::keyClick(box, Qt::Key_Tab);
     QTest::keyClick(box, Qt::Key_Tab);
-    ASSERT_TRUE(Link("VBLink2")->hasFocus());
+    ASSERT_TRUE(Link("homeLink")->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{QStringLiteral(VANTOREL_SITE_URL) + "/vantorel.aspx"});
 }
 
-TEST_F(Form2Test, LogoLinkShowsTheInformationBoxWithoutABeep)
+TEST_F(AboutBoxTest, LogoLinkShowsTheInformationBoxWithoutABeep)
 {
     Open();
     QString title, text;
@@ -174,7 +174,7 @@ TEST_F(Form2Test, LogoLinkShowsTheInformationBoxWithoutABeep)
         buttons = message->standardButtons();
         message->accept();
     });
-    QTest::mouseClick(Link("VBLink1"), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(Link("logoLink"), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(title, "Vantorel");
     EXPECT_EQ(text, "An ellipse with a ratio between major and minor axes = 3:1 rotated 360 degree! " +
                         QUrl(QStringLiteral(VANTOREL_SITE_URL)).host());
@@ -184,7 +184,7 @@ TEST_F(Form2Test, LogoLinkShowsTheInformationBoxWithoutABeep)
     EXPECT_TRUE(opened.isEmpty());
 }
 
-TEST_F(Form2Test, ActivatingTheOwnerBeepsAndTheBoxTakesTheFocusBack)
+TEST_F(AboutBoxTest, ActivatingTheOwnerBeepsAndTheBoxTakesTheFocusBack)
 {
     Open();
     owner->activateWindow();
@@ -194,7 +194,7 @@ TEST_F(Form2Test, ActivatingTheOwnerBeepsAndTheBoxTakesTheFocusBack)
     EXPECT_TRUE(box->isVisible());
 }
 
-TEST_F(Form2Test, TheRuleHoldsOnceTheLogoMessageHasClosed)
+TEST_F(AboutBoxTest, TheRuleHoldsOnceTheLogoMessageHasClosed)
 {
     Open();
     QTimer::singleShot(0, [] {
@@ -202,7 +202,7 @@ TEST_F(Form2Test, TheRuleHoldsOnceTheLogoMessageHasClosed)
         ASSERT_NE(message, nullptr);
         message->accept();
     });
-    QTest::mouseClick(Link("VBLink1"), Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseClick(Link("logoLink"), Qt::LeftButton, {}, QPoint(2, 2));
     ASSERT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(beeps, 0);
     // As a window manager may, the activation goes from the closed message to the owner.
@@ -212,7 +212,7 @@ TEST_F(Form2Test, TheRuleHoldsOnceTheLogoMessageHasClosed)
     EXPECT_EQ(beeps, 1);
 }
 
-TEST_F(Form2Test, ClosingDoesNotBeep)
+TEST_F(AboutBoxTest, ClosingDoesNotBeep)
 {
     Open();
     box->close();
@@ -224,10 +224,10 @@ TEST_F(Form2Test, ClosingDoesNotBeep)
     EXPECT_EQ(beeps, 0);
 }
 
-TEST_F(Form2Test, OnlyOneInstanceWhichIsBuiltAgainAfterClosing)
+TEST_F(AboutBoxTest, OnlyOneInstanceWhichIsBuiltAgainAfterClosing)
 {
     Open();
-    Form2 *first = box;
+    AboutBox *first = box;
     ShowAboutBox(owner.get(), box);
     EXPECT_EQ(box, first);
     EXPECT_EQ(CountTopLevelAboutBoxes(), 1);
@@ -239,7 +239,7 @@ TEST_F(Form2Test, OnlyOneInstanceWhichIsBuiltAgainAfterClosing)
 
     Open();
     EXPECT_EQ(CountTopLevelAboutBoxes(), 1);
-    EXPECT_EQ(box->findChild<QPlainTextEdit *>("Text1")->toPlainText().count('\n'), 4);
+    EXPECT_EQ(box->findChild<QPlainTextEdit *>("notice")->toPlainText().count('\n'), 4);
 }
 
 } // namespace

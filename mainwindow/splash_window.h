@@ -4,13 +4,13 @@
 
 // The splash window: title, logo and "Please wait" while the main window
 // prepares itself. It has no border and no title bar.
-class Form3 : public QWidget
+class SplashWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     /// Builds the splash window as a window of its own, owned by `owner`.
-    explicit Form3(QWidget *owner = nullptr);
+    explicit SplashWindow(QWidget *owner = nullptr);
 
 private:
     void createTitle();

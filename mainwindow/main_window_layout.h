@@ -45,16 +45,16 @@ struct LineDesign
 };
 
 /// The main window's controls, containers before what they contain; never fails.
-std::span<const ControlDesign> Form1Controls();
+std::span<const ControlDesign> MainWindowControls();
 /// The decorative lines that edge the viewport; never fails.
-std::span<const LineDesign> Form1Lines();
+std::span<const LineDesign> MainWindowLines();
 
 /// The window's caption.
-inline constexpr const char *Form1Caption = "Vantorel v1.0";
+inline constexpr const char *MainWindowCaption = "Vantorel v1.0";
 /// The window's fixed client area in pixels (11160 x 8250 twips).
-QSize Form1ClientSize();
+QSize MainWindowSize();
 /// The font of the window and its controls: Tahoma 8.25 pt, or the nearest face present.
-QFont Form1Font();
+QFont MainWindowFont();
 
 /// A control's rectangle in pixels: each of left, top, width and height rounded, halves to even.
 QRect DesignRect(const ControlDesign &control);

@@ -8,15 +8,15 @@
 class PropertyStore;
 
 // A caption shown as a web-style link: blue while unvisited, purple once
-// State marks it visited, underlined while the pointer is over it or while
-// it holds the focus. It only raises Click; its window decides what a click
+// its state marks it visited, underlined while the pointer is over it or while
+// it holds the focus. It only emits clicked(); its window decides what a click
 // does. It always has exactly the size of its caption.
-class VBLink : public QWidget
+class LinkLabel : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(QFont Font READ Font WRITE SetFont)
-    Q_PROPERTY(int State READ State WRITE SetState)
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
+    Q_PROPERTY(QFont linkFont READ linkFont WRITE setLinkFont)
+    Q_PROPERTY(int state READ state WRITE setState)
 
 public:
     /// Text colour while unvisited, 0x00BBGGRR.
@@ -24,66 +24,66 @@ public:
     /// Text colour once visited, 0x00BBGGRR.
     static constexpr quint32 VisitedColor = 0x800080;
 
-    /// Creates a link without caption; its window then runs UserControl_InitProperties
-    /// or UserControl_ReadProperties, or uses Create instead. Never fails.
-    explicit VBLink(QWidget *container = nullptr);
+    /// Creates a link without caption; its window then runs initProperties
+    /// or readProperties, or uses create() instead. Never fails.
+    explicit LinkLabel(QWidget *container = nullptr);
 
     /// Creates the link `name` on `container` from `store`, with its top-left
     /// corner at `leftTwips`, `topTwips`, then fits it to its caption. Never fails.
-    static VBLink *Create(QWidget *container, const QString &name, const PropertyStore &store, int leftTwips,
-                          int topTwips);
+    static LinkLabel *create(QWidget *container, const QString &name, const PropertyStore &store, int leftTwips,
+                             int topTwips);
 
     /// Returns a copy of the caption text. Never fails.
-    QString Caption() const;
+    QString caption() const;
     /// Sets the caption text, then fits the size and repaints. Never fails.
-    void SetCaption(const QString &caption);
+    void setCaption(const QString &caption);
 
     /// Returns the drawing font itself: changing it changes what is drawn, but
-    /// the size is fitted again only at the next SetCaption or SetFont.
-    QFont &Font();
+    /// the size is fitted again only at the next setCaption or setLinkFont.
+    QFont &linkFont();
     /// Sets the drawing font, then fits the size and repaints. Never fails.
-    void SetFont(const QFont &font);
+    void setLinkFont(const QFont &font);
 
     /// Returns the state: 0 unvisited, anything else visited. Never fails.
-    int State() const;
+    int state() const;
     /// Sets the state and the matching text colour, then repaints; the size stays. Never fails.
-    void SetState(int state);
+    void setState(int state);
 
     /// Returns the current text colour. Never fails.
-    QColor ForeColor() const;
+    QColor foreColor() const;
 
     /// Returns whether the caption is currently drawn underlined. Never fails.
-    bool Underlined() const;
+    bool underlined() const;
 
     /// First placement in a window: the caption becomes the instance's name and the font the container's.
-    void UserControl_InitProperties();
+    void initProperties();
     /// Creation from saved properties: "Caption", "Font" and "State", each with its default.
-    void UserControl_ReadProperties(const PropertyStore &store);
+    void readProperties(const PropertyStore &store);
     /// Saves "Caption", "Font" and "State"; a value equal to its default is not stored.
-    void UserControl_WriteProperties(PropertyStore &store) const;
+    void writeProperties(PropertyStore &store) const;
     /// Fits the size to the caption's extent in the current font (pixels here, twips ÷ 15 in the layouts).
-    void UserControl_Resize();
-    /// Draws the caption at the top-left corner; does nothing while Initializing.
-    void UserControl_Paint();
+    void fitToCaption();
+    /// Draws the caption at the top-left corner; does nothing while initializing.
+    void paintCaption();
     /// Starts the hover on the first movement and ends it when the pointer is outside; edges count as inside.
-    void UserControl_MouseMove();
-    /// Eats Enter (code 13, set to 0) and raises Click for it; other codes pass unchanged.
-    void UserControl_KeyPress(qint16 &KeyAscii);
+    void trackPointer();
+    /// Eats Enter (code 13, set to 0) and emits clicked() for it; other codes pass unchanged.
+    void pressKey(qint16 &keyCode);
     /// Underlines the caption while the link holds the focus.
-    void UserControl_EnterFocus();
+    void enterFocus();
     /// Removes the underline and ends the hover; a held mouse capture is kept.
-    void UserControl_ExitFocus();
-    /// Raises Click; the link never changes its own State.
-    void UserControl_Click();
+    void leaveFocus();
+    /// Emits clicked(); the link never changes its own state.
+    void click();
 
     /// The pointer is over the link and the link holds the mouse capture.
-    bool Hovering = false;
+    bool hovering = false;
     /// Set while the properties are initialised or read: fitting and painting then do nothing.
-    bool Initializing = false;
+    bool initializing = false;
 
 signals:
-    /// Occurs when user clicks on control.
-    void Click();
+    /// A left click on the link, or Enter while it holds the focus.
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -97,10 +97,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    QString DefaultCaption() const;
-    QFont DefaultFont() const;
-    void SetUnderline(bool on);
-    void Repaint();
+    QString defaultCaption() const;
+    QFont defaultFont() const;
+    void setUnderline(bool on);
+    void repaintCaption();
 
     QString caption_;
     int state_ = 0;

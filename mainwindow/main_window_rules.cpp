@@ -1,4 +1,4 @@
-#include "form1_rules.h"
+#include "main_window_rules.h"
 
 #include "numbers.h"
 

@@ -1,19 +1,19 @@
-#include "form1.h"
+#include "main_window.h"
 
 #include "conversion_error.h"
 #include "design_line.h"
 #include "design_units.h"
 #include "desktop.h"
-#include "form1_rules.h"
-#include "form3.h"
-#include "property_store.h"
-#include "site.h"
-#include "vblink.h"
+#include "link_label.h"
+#include "main_window_rules.h"
 #include "numbers.h"
 #include "pan_geometry.h"
 #include "picture_file.h"
+#include "property_store.h"
 #include "render_drawing.h"
 #include "scroll_bar.h"
+#include "site.h"
+#include "splash_window.h"
 #include "swatch.h"
 #include "wait_cursor.h"
 
@@ -45,14 +45,14 @@ bool isLeftButton(const QEvent *event)
 }
 } // namespace
 
-Form1::Form1(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
     , m_dialogs(Dialogs::standard())
 {
-    setWindowTitle(QString::fromLatin1(Form1Caption));
-    setFixedSize(Form1ClientSize());
-    setFont(Form1Font());
+    setWindowTitle(QString::fromLatin1(MainWindowCaption));
+    setFixedSize(MainWindowSize());
+    setFont(MainWindowFont());
     createControls();
     createLines();
     setTabOrder();
@@ -62,11 +62,11 @@ Form1::Form1(QWidget *parent)
     setAcceptDrops(true);
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::createControls()
+void MainWindow::createControls()
 {
-    for (const ControlDesign &design : Form1Controls()) {
+    for (const ControlDesign &design : MainWindowControls()) {
         QWidget *container = design.container ? findChild<QWidget *>(QLatin1String(design.container)) : this;
         QWidget *control = createControl(design, container);
         control->setObjectName(QLatin1String(design.name));
@@ -80,37 +80,37 @@ void Form1::createControls()
         control->setVisible(design.visible);
     }
     auto named = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
-    Command1 = qobject_cast<QPushButton *>(named("Command1"));
-    Command2 = qobject_cast<QPushButton *>(named("Command2"));
-    Command3 = qobject_cast<QPushButton *>(named("Command3"));
-    Command4 = qobject_cast<QPushButton *>(named("Command4"));
-    Command5 = qobject_cast<QPushButton *>(named("Command5"));
-    Label4 = qobject_cast<QLabel *>(named("Label4"));
-    Label5 = qobject_cast<QLabel *>(named("Label5"));
-    Text1 = qobject_cast<QLineEdit *>(named("Text1"));
-    Text2 = qobject_cast<QLineEdit *>(named("Text2"));
-    Text3 = qobject_cast<QLineEdit *>(named("Text3"));
-    Picture2 = qobject_cast<Swatch *>(named("Picture2"));
-    Picture3 = qobject_cast<Swatch *>(named("Picture3"));
-    Frame3 = qobject_cast<QGroupBox *>(named("Frame3"));
-    Frame1 = qobject_cast<QFrame *>(named("Frame1"));
-    Picture1 = qobject_cast<CanvasView *>(named("Picture1"));
-    HScroll1 = qobject_cast<QScrollBar *>(named("HScroll1"));
-    VScroll1 = qobject_cast<QScrollBar *>(named("VScroll1"));
-    Picture6 = named("Picture6");
-    Picture7 = named("Picture7");
-    VBLink1 = qobject_cast<VBLink *>(named("VBLink1"));
+    m_openButton = qobject_cast<QPushButton *>(named("openButton"));
+    m_saveButton = qobject_cast<QPushButton *>(named("saveButton"));
+    m_helpButton = qobject_cast<QPushButton *>(named("helpButton"));
+    m_aboutButton = qobject_cast<QPushButton *>(named("aboutButton"));
+    m_applyButton = qobject_cast<QPushButton *>(named("applyButton"));
+    m_lineColorLabel = qobject_cast<QLabel *>(named("lineColorLabel"));
+    m_backColorLabel = qobject_cast<QLabel *>(named("backColorLabel"));
+    m_multiplierBox = qobject_cast<QLineEdit *>(named("multiplierBox"));
+    m_drawWidthBox = qobject_cast<QLineEdit *>(named("drawWidthBox"));
+    m_marginBox = qobject_cast<QLineEdit *>(named("marginBox"));
+    m_lineColorSwatch = qobject_cast<Swatch *>(named("lineColorSwatch"));
+    m_backColorSwatch = qobject_cast<Swatch *>(named("backColorSwatch"));
+    m_drawingFrame = qobject_cast<QGroupBox *>(named("drawingFrame"));
+    m_viewport = qobject_cast<QFrame *>(named("viewport"));
+    m_canvasView = qobject_cast<CanvasView *>(named("canvasView"));
+    m_horizontalBar = qobject_cast<QScrollBar *>(named("horizontalBar"));
+    m_verticalBar = qobject_cast<QScrollBar *>(named("verticalBar"));
+    m_closedHandHolder = named("closedHandHolder");
+    m_openHandHolder = named("openHandHolder");
+    m_newsLink = qobject_cast<LinkLabel *>(named("newsLink"));
 
     // The frame's caption stands in the highlight colour.
-    QPalette palette = Frame3->palette();
+    QPalette palette = m_drawingFrame->palette();
     palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
-    Frame3->setPalette(palette);
+    m_drawingFrame->setPalette(palette);
 
-    Picture7->setCursor(HandCursor(CanvasView::Hand::Open));
-    Picture6->setCursor(HandCursor(CanvasView::Hand::Closed));
-    HScroll1->setPageStep(int(ViewportWidth));
-    VScroll1->setPageStep(int(ViewportHeight));
-    for (QScrollBar *scrollBar : {HScroll1, VScroll1}) {
+    m_openHandHolder->setCursor(HandCursor(CanvasView::Hand::Open));
+    m_closedHandHolder->setCursor(HandCursor(CanvasView::Hand::Closed));
+    m_horizontalBar->setPageStep(int(ViewportWidth));
+    m_verticalBar->setPageStep(int(ViewportHeight));
+    for (QScrollBar *scrollBar : {m_horizontalBar, m_verticalBar}) {
         // The keyboard reaches the bars through Tab; a click on one leaves the focus where it is.
         scrollBar->setFocusPolicy(Qt::TabFocus);
         scrollBar->setRange(0, 1);
@@ -118,7 +118,7 @@ void Form1::createControls()
     }
 }
 
-QWidget *Form1::createControl(const ControlDesign &design, QWidget *container)
+QWidget *MainWindow::createControl(const ControlDesign &design, QWidget *container)
 {
     const QString text = design.text ? QString::fromLatin1(design.text) : QString();
     switch (design.kind) {
@@ -150,8 +150,8 @@ QWidget *Form1::createControl(const ControlDesign &design, QWidget *container)
     case ControlKind::Link: {
         // The news link keeps its designed font; its caption comes at start-up.
         PropertyStore store;
-        store.WriteProperty(QStringLiteral("Font"), DesignFont(QStringLiteral("MS Sans Serif"), 8.25), container->font());
-        return VBLink::Create(container, QString::fromLatin1(design.name), store, design.left, design.top);
+        store.write(QStringLiteral("Font"), DesignFont(QStringLiteral("MS Sans Serif"), 8.25), container->font());
+        return LinkLabel::create(container, QString::fromLatin1(design.name), store, design.left, design.top);
     }
     case ControlKind::CursorHolder:
         break;
@@ -159,9 +159,9 @@ QWidget *Form1::createControl(const ControlDesign &design, QWidget *container)
     return new QWidget(container);
 }
 
-void Form1::createLines()
+void MainWindow::createLines()
 {
-    for (const LineDesign &design : Form1Lines()) {
+    for (const LineDesign &design : MainWindowLines()) {
         QWidget *container = findChild<QWidget *>(QLatin1String(design.container));
         // Lines lie beneath the controls, as drawings on their container.
         AddDesignLine(container, QLine(design.x1, design.y1, design.x2, design.y2),
@@ -170,10 +170,10 @@ void Form1::createLines()
     }
 }
 
-void Form1::setTabOrder()
+void MainWindow::setTabOrder()
 {
     std::vector<std::pair<int, QWidget *>> order;
-    for (const ControlDesign &design : Form1Controls()) {
+    for (const ControlDesign &design : MainWindowControls()) {
         QWidget *control = findChild<QWidget *>(QLatin1String(design.name));
         if (control->focusPolicy() & Qt::TabFocus)
             order.emplace_back(design.tabIndex, control);
@@ -183,48 +183,48 @@ void Form1::setTabOrder()
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
 }
 
-void Form1::connectControls()
+void MainWindow::connectControls()
 {
-    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
-    connect(Command5, &QPushButton::clicked, this, &Form1::Command5_Click);
-    connect(Command3, &QPushButton::clicked, this, [] { OpenHelpPage(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { ShowAboutBox(this, m_about); });
-    connect(VBLink1, &VBLink::Click, this, [this] { OpenNewsLink(LinkUrl); });
+    connect(m_openButton, &QPushButton::clicked, this, &MainWindow::open);
+    connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::save);
+    connect(m_applyButton, &QPushButton::clicked, this, [this] { apply(); });
+    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpPage(); });
+    connect(m_aboutButton, &QPushButton::clicked, this, [this] { ShowAboutBox(this, m_about); });
+    connect(m_newsLink, &LinkLabel::clicked, this, [this] { OpenNewsLink(m_newsTarget); });
     // Enter runs Apply with the text as it stands: the box keeps the focus, so nothing is rounded first.
-    for (QLineEdit *box : {Text1, Text2, Text3})
-        connect(box, &QLineEdit::returnPressed, this, &Form1::Command5_Click);
-    for (QObject *watched : {static_cast<QObject *>(Text2), static_cast<QObject *>(Text3),
-                             static_cast<QObject *>(Label4), static_cast<QObject *>(Label5)})
+    for (QLineEdit *box : {m_multiplierBox, m_drawWidthBox, m_marginBox})
+        connect(box, &QLineEdit::returnPressed, this, [this] { apply(); });
+    for (QObject *watched : {static_cast<QObject *>(m_drawWidthBox), static_cast<QObject *>(m_marginBox),
+                             static_cast<QObject *>(m_lineColorLabel), static_cast<QObject *>(m_backColorLabel)})
         watched->installEventFilter(this);
-    connect(Picture2, &Swatch::clicked, this, [this] { chooseColor(Picture2); });
-    connect(Picture3, &Swatch::clicked, this, [this] { chooseColor(Picture3); });
+    connect(m_lineColorSwatch, &Swatch::clicked, this, [this] { chooseColor(m_lineColorSwatch); });
+    connect(m_backColorSwatch, &Swatch::clicked, this, [this] { chooseColor(m_backColorSwatch); });
     // Tracking is on, so a thumb being dragged moves the canvas as it goes.
-    connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
-    connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::VScroll1_Change);
-    connect(Picture1, &CanvasView::pressed, this, &Form1::Picture1_MouseDown);
-    connect(Picture1, &CanvasView::released, this, &Form1::Picture1_MouseUp);
-    connect(Picture1, &CanvasView::moved, this, &Form1::Picture1_MouseMove);
-    connect(Picture1, &CanvasView::wheelTurned, this, &Form1::Picture1_Wheel);
-    connect(Picture1, &CanvasView::doubleClicked, this, &Form1::fitToView);
+    connect(m_horizontalBar, &QScrollBar::valueChanged, this, &MainWindow::followHorizontalBar);
+    connect(m_verticalBar, &QScrollBar::valueChanged, this, &MainWindow::followVerticalBar);
+    connect(m_canvasView, &CanvasView::pressed, this, &MainWindow::pressCanvas);
+    connect(m_canvasView, &CanvasView::released, this, &MainWindow::releaseCanvas);
+    connect(m_canvasView, &CanvasView::moved, this, &MainWindow::dragCanvas);
+    connect(m_canvasView, &CanvasView::wheelTurned, this, &MainWindow::turnWheel);
+    connect(m_canvasView, &CanvasView::doubleClicked, this, &MainWindow::fitToView);
 }
 
-void Form1::createShortcuts()
+void MainWindow::createShortcuts()
 {
     // The buttons' own shortcuts press them visibly, as a click would.
-    Command1->setShortcut(QKeySequence::Open);
-    Command2->setShortcut(QKeySequence::Save);
-    Command3->setShortcut(QKeySequence::HelpContents);
+    m_openButton->setShortcut(QKeySequence::Open);
+    m_saveButton->setShortcut(QKeySequence::Save);
+    m_helpButton->setShortcut(QKeySequence::HelpContents);
     // Enter on a focused button presses it, as Space does.
-    for (QPushButton *button : {Command1, Command2, Command3, Command4, Command5})
+    for (QPushButton *button : {m_openButton, m_saveButton, m_helpButton, m_aboutButton, m_applyButton})
         button->setAutoDefault(true);
     auto *fit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
-    connect(fit, &QShortcut::activated, this, &Form1::fitToView);
+    connect(fit, &QShortcut::activated, this, &MainWindow::fitToView);
 }
 
-void Form1::Form_Load()
+void MainWindow::load()
 {
-    m_splash = new Form3(this);
+    m_splash = new SplashWindow(this);
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         QRect place = m_splash->rect();
         place.moveCenter(screen->availableGeometry().center());
@@ -235,35 +235,35 @@ void Form1::Form_Load()
 
     m_state.MaxX = m_canvas->width();
     m_state.MaxY = m_canvas->height();
-    Picture2->setFillColor(0xFFFFFF);
-    Picture3->setFillColor(0x000000);
-    m_canvas->setBackColor(Picture3->fillColor());
-    m_canvas->setForeColor(Picture2->fillColor());
+    m_lineColorSwatch->setFillColor(0xFFFFFF);
+    m_backColorSwatch->setFillColor(0x000000);
+    m_canvas->setBackColor(m_backColorSwatch->fillColor());
+    m_canvas->setForeColor(m_lineColorSwatch->fillColor());
     m_canvas->setDrawWidth(1);
-    Picture1->showCanvas();
+    m_canvasView->showCanvas();
 
     // It may wait for a download while the splash window stays on screen.
-    LoadNewsLink(this, VBLink1, LinkUrl, m_news);
+    LoadNewsLink(this, m_newsLink, m_newsTarget, m_news);
 
     m_splash->hide();
 }
 
-void Form1::setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
+void MainWindow::setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
 
-void Form1::setNewsSource(NewsSource source) { m_news = std::move(source); }
+void MainWindow::setNewsSource(NewsSource source) { m_news = std::move(source); }
 
-DrawingSettings Form1::settings() const
+DrawingSettings MainWindow::settings() const
 {
     return DrawingSettings{
-        .multiplier = Text1->text(),
-        .drawWidth = Text2->text(),
-        .margin = Text3->text(),
-        .lineColor = Picture2->fillColor(),
-        .backColor = Picture3->fillColor(),
+        .multiplier = m_multiplierBox->text(),
+        .drawWidth = m_drawWidthBox->text(),
+        .margin = m_marginBox->text(),
+        .lineColor = m_lineColorSwatch->fillColor(),
+        .backColor = m_backColorSwatch->fillColor(),
     };
 }
 
-void Form1::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the main window ends the program, with every other window of it.
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -274,35 +274,35 @@ void Form1::closeEvent(QCloseEvent *event)
     QCoreApplication::quit();
 }
 
-bool Form1::eventFilter(QObject *watched, QEvent *event)
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Text2 || watched == Text3) {
+    if (watched == m_drawWidthBox || watched == m_marginBox) {
         if (event->type() == QEvent::FocusOut) {
             // A context menu or another window taking over is no leaving of the box.
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
             if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
                 roundSetting(static_cast<QLineEdit *>(watched));
         }
-    } else if (watched == Label4 || watched == Label5) {
+    } else if (watched == m_lineColorLabel || watched == m_backColorLabel) {
         if (event->type() == QEvent::MouseButtonPress && isLeftButton(event))
             return true;
         if (event->type() == QEvent::MouseButtonRelease && isLeftButton(event)) {
             const auto *label = static_cast<QLabel *>(watched);
             if (label->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
-                chooseColor(label == Label4 ? Picture2 : Picture3);
+                chooseColor(label == m_lineColorLabel ? m_lineColorSwatch : m_backColorSwatch);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::dragEnterEvent(QDragEnterEvent *event)
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 {
     if (!DroppedDrawing(*event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
-void Form1::dropEvent(QDropEvent *event)
+void MainWindow::dropEvent(QDropEvent *event)
 {
     const QString path = DroppedDrawing(*event->mimeData());
     if (path.isEmpty())
@@ -313,7 +313,7 @@ void Form1::dropEvent(QDropEvent *event)
 }
 
 // The open command: choose a DXF file and convert it from scratch.
-void Form1::Command1_Click()
+void MainWindow::open()
 {
     const ConversionState before = m_state;
     m_state.DxfFileName.clear();
@@ -324,11 +324,11 @@ void Form1::Command1_Click()
     openDrawing(chosen, before);
 }
 
-void Form1::openFile(const QString &path) { openDrawing(path, m_state); }
+void MainWindow::openFile(const QString &path) { openDrawing(path, m_state); }
 
 // Converts `path` afresh. Cancelled, the window goes back to `before`; failed, the file stays open with
 // the extent of a new drawing on a cleared canvas, so that Apply can try it with other settings.
-void Form1::openDrawing(const QString &path, const ConversionState &before)
+void MainWindow::openDrawing(const QString &path, const ConversionState &before)
 {
     m_lastFolder = QFileInfo(path).absolutePath();
     ConversionRun run(m_state, settings(), std::make_unique<RasterCanvas>());
@@ -336,7 +336,7 @@ void Form1::openDrawing(const QString &path, const ConversionState &before)
     const ConversionRun::Outcome outcome = convert(run, [this, &path] {
         PrepareNewDrawing(m_state, *m_canvas, path);
         applyViewport(HeadlessViewport());
-        Picture1->showCanvas();
+        m_canvasView->showCanvas();
         showFileName();
     });
     if (outcome == ConversionRun::Outcome::Cancelled)
@@ -346,7 +346,7 @@ void Form1::openDrawing(const QString &path, const ConversionState &before)
 }
 
 // The save command: write the canvas to a BMP file, once a conversion has run.
-void Form1::Command2_Click()
+void MainWindow::save()
 {
     if (m_state.DrawingReady == 0) {
         Beep();
@@ -374,17 +374,15 @@ void Form1::Command2_Click()
     }
 }
 
-// The apply command: convert the same file again with the settings as they now stand.
-void Form1::Command5_Click() { apply(); }
 
 // True when the drawing was converted again; a failure or a cancel leaves the window as it was.
 // `failed` runs before a failure is told.
-bool Form1::apply(const std::function<void()> &failed)
+bool MainWindow::apply(const std::function<void()> &failed)
 {
     if (m_state.DxfFileName.isEmpty()) {
         // No drawing: the canvas is only cleared.
         m_canvas->clear();
-        Picture1->showCanvas();
+        m_canvasView->showCanvas();
         return false;
     }
     // A canvas of the same size, as a cleared one: the margin is a share of it, and the extent
@@ -397,7 +395,7 @@ bool Form1::apply(const std::function<void()> &failed)
 }
 
 // Converts the open drawing afresh at the multiplier that shows it whole in the view.
-void Form1::fitToView()
+void MainWindow::fitToView()
 {
     if (m_state.DxfFileName.isEmpty())
         return;
@@ -405,44 +403,44 @@ void Form1::fitToView()
     run.fitToViewport();
     if (convert(run) != ConversionRun::Outcome::Converted)
         return;
-    Text1->setText(run.settings.multiplier);
+    m_multiplierBox->setText(run.settings.multiplier);
     // The drawing stands from the canvas's left edge up from its bottom edge.
-    HScroll1->setValue(0);
-    VScroll1->setValue(VScroll1->maximum());
+    m_horizontalBar->setValue(0);
+    m_verticalBar->setValue(m_verticalBar->maximum());
 }
 
 // Ctrl+wheel: a multiplier `notches` steps larger or smaller, applied, with the drawing's point at
 // `at` (twips from the canvas's corner) kept under the pointer.
-void Form1::zoom(int notches, QPointF at)
+void MainWindow::zoom(int notches, QPointF at)
 {
-    const QString typed = Text1->text();
+    const QString typed = m_multiplierBox->text();
     double before = 0;
     if (m_state.DxfFileName.isEmpty() || !ParseSettingNumber(typed, before) || !(before > 0))
         return;
-    Text1->setText(MultiplierText(ZoomedMultiplier(before, notches)));
+    m_multiplierBox->setText(MultiplierText(ZoomedMultiplier(before, notches)));
     double after = 0;
-    ParseSettingNumber(Text1->text(), after);
+    ParseSettingNumber(m_multiplierBox->text(), after);
     const float height = m_canvas->height();
-    const int h = HScroll1->value(), v = VScroll1->value();
-    const auto restore = [this, &typed] { Text1->setText(typed); };
+    const int h = m_horizontalBar->value(), v = m_verticalBar->value();
+    const auto restore = [this, &typed] { m_multiplierBox->setText(typed); };
     if (!apply(restore)) {
         restore();
         return;
     }
     // x grows from the canvas's left edge; y is flipped about its bottom edge.
     const double ratio = after / before;
-    HScroll1->setValue(AnchoredScrollValue(h, at.x(), at.x() * ratio, HScroll1->maximum()));
-    VScroll1->setValue(
-        AnchoredScrollValue(v, at.y(), double(m_canvas->height()) - (double(height) - at.y()) * ratio, VScroll1->maximum()));
+    m_horizontalBar->setValue(AnchoredScrollValue(h, at.x(), at.x() * ratio, m_horizontalBar->maximum()));
+    m_verticalBar->setValue(
+        AnchoredScrollValue(v, at.y(), double(m_canvas->height()) - (double(height) - at.y()) * ratio, m_verticalBar->maximum()));
 }
 
-void Form1::showFileName()
+void MainWindow::showFileName()
 {
-    Picture1->setToolTip(m_state.DxfFileName);
-    setWindowTitle(tr("%1 - %2").arg(QFileInfo(m_state.DxfFileName).fileName(), QString::fromLatin1(Form1Caption)));
+    m_canvasView->setToolTip(m_state.DxfFileName);
+    setWindowTitle(tr("%1 - %2").arg(QFileInfo(m_state.DxfFileName).fileName(), QString::fromLatin1(MainWindowCaption)));
 }
 
-ConversionRun::Outcome Form1::convert(ConversionRun &run, const std::function<void()> &failed)
+ConversionRun::Outcome MainWindow::convert(ConversionRun &run, const std::function<void()> &failed)
 {
     // The worker's viewport starts where the window's stands, so that it ends as the window's would.
     for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
@@ -467,16 +465,16 @@ ConversionRun::Outcome Form1::convert(ConversionRun &run, const std::function<vo
     return outcome;
 }
 
-void Form1::takeOver(ConversionRun &run)
+void MainWindow::takeOver(ConversionRun &run)
 {
     m_state = run.state;
     // The view moves to the new canvas before the old one goes.
-    Picture1->setCanvas(*run.canvas);
+    m_canvasView->setCanvas(*run.canvas);
     m_canvas = std::move(run.canvas);
     applyViewport(run.viewport);
 }
 
-void Form1::applyViewport(const HeadlessViewport &viewport)
+void MainWindow::applyViewport(const HeadlessViewport &viewport)
 {
     for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
         const HeadlessViewport::Bar &b = o == Qt::Horizontal ? viewport.horizontal() : viewport.vertical();
@@ -491,77 +489,77 @@ void Form1::applyViewport(const HeadlessViewport &viewport)
     setCanvasPointer(viewport.pointer());
 }
 
-void Form1::roundSetting(QLineEdit *box) { box->setText(RoundedSettingText(box->text())); }
+void MainWindow::roundSetting(QLineEdit *box) { box->setText(RoundedSettingText(box->text())); }
 
-void Form1::chooseColor(Swatch *swatch)
+void MainWindow::chooseColor(Swatch *swatch)
 {
     if (const std::optional<QColor> chosen = m_dialogs.chooseColor(this))
         swatch->setFillColor(ToRgb(*chosen));
 }
 
-QScrollBar *Form1::bar(Qt::Orientation orientation) const
+QScrollBar *MainWindow::bar(Qt::Orientation orientation) const
 {
-    return orientation == Qt::Horizontal ? HScroll1 : VScroll1;
+    return orientation == Qt::Horizontal ? m_horizontalBar : m_verticalBar;
 }
 
-float Form1::canvasLeft() const { return Picture1->left(); }
+float MainWindow::canvasLeft() const { return m_canvasView->left(); }
 
-float Form1::canvasTop() const { return Picture1->top(); }
+float MainWindow::canvasTop() const { return m_canvasView->top(); }
 
-void Form1::setCanvasLeft(float twips) { Picture1->setLeft(twips); }
+void MainWindow::setCanvasLeft(float twips) { m_canvasView->setLeft(twips); }
 
-void Form1::setCanvasTop(float twips) { Picture1->setTop(twips); }
+void MainWindow::setCanvasTop(float twips) { m_canvasView->setTop(twips); }
 
-void Form1::setCanvasPointer(Pointer pointer)
+void MainWindow::setCanvasPointer(Pointer pointer)
 {
     if (pointer == Pointer::OpenHand)
-        Picture1->setHand(CanvasView::Hand::Open);
-    Picture1->setCustomPointer(pointer == Pointer::OpenHand);
+        m_canvasView->setHand(CanvasView::Hand::Open);
+    m_canvasView->setCustomPointer(pointer == Pointer::OpenHand);
 }
 
-void Form1::setScrollEnabled(Qt::Orientation orientation, bool enabled) { bar(orientation)->setEnabled(enabled); }
+void MainWindow::setScrollEnabled(Qt::Orientation orientation, bool enabled) { bar(orientation)->setEnabled(enabled); }
 
-void Form1::setScrollMaximum(Qt::Orientation orientation, int maximum)
+void MainWindow::setScrollMaximum(Qt::Orientation orientation, int maximum)
 {
     // Lowering the maximum below the value brings the value down, and valueChanged moves the canvas.
     bar(orientation)->setMaximum(std::max(0, maximum));
 }
 
-void Form1::setScrollValue(Qt::Orientation orientation, int value) { bar(orientation)->setValue(value); }
+void MainWindow::setScrollValue(Qt::Orientation orientation, int value) { bar(orientation)->setValue(value); }
 
-void Form1::HScroll1_Change(int value) { setCanvasLeft(CanvasEdgeForBar(value)); }
+void MainWindow::followHorizontalBar(int value) { setCanvasLeft(CanvasEdgeForBar(value)); }
 
-void Form1::VScroll1_Change(int value) { setCanvasTop(CanvasEdgeForBar(value)); }
+void MainWindow::followVerticalBar(int value) { setCanvasTop(CanvasEdgeForBar(value)); }
 
-void Form1::Picture1_MouseDown() { Picture1->setHand(CanvasView::Hand::Closed); }
+void MainWindow::pressCanvas() { m_canvasView->setHand(CanvasView::Hand::Closed); }
 
-void Form1::Picture1_MouseUp() { Picture1->setHand(CanvasView::Hand::Open); }
+void MainWindow::releaseCanvas() { m_canvasView->setHand(CanvasView::Hand::Open); }
 
 // The drag step: while the closed hand holds the canvas, every sixth movement scrolls
 // by ten times that movement's own displacement.
-void Form1::Picture1_MouseMove(float x, float y)
+void MainWindow::dragCanvas(float x, float y)
 {
-    if (!Picture1->grabbed())
+    if (!m_canvasView->grabbed())
         return;
-    const double dx = DragDisplacement(LastMouseX, x);
-    const double dy = DragDisplacement(LastMouseY, y);
-    ++MoveCount;
-    if (MoveCount > MovesPerScrollStep && !PanBusy) {
-        PanBusy = true;
-        VScroll1->setValue(StepScrollValue(VScroll1->value(), dy, VScroll1->maximum()));
-        HScroll1->setValue(StepScrollValue(HScroll1->value(), dx, HScroll1->maximum()));
-        MoveCount = 0;
+    const double dx = DragDisplacement(m_lastDragX, x);
+    const double dy = DragDisplacement(m_lastDragY, y);
+    ++m_moveCount;
+    if (m_moveCount > MovesPerScrollStep && !m_panBusy) {
+        m_panBusy = true;
+        m_verticalBar->setValue(StepScrollValue(m_verticalBar->value(), dy, m_verticalBar->maximum()));
+        m_horizontalBar->setValue(StepScrollValue(m_horizontalBar->value(), dx, m_horizontalBar->maximum()));
+        m_moveCount = 0;
         // The moved canvas repaints and queued input is handled; a movement handled
-        // meanwhile only counts and records, as PanBusy is still set.
+        // meanwhile only counts and records, as m_panBusy is still set.
         QCoreApplication::processEvents();
-        PanBusy = false;
+        m_panBusy = false;
     }
-    LastMouseX = RecordedPosition(x);
-    LastMouseY = RecordedPosition(y);
+    m_lastDragX = RecordedPosition(x);
+    m_lastDragY = RecordedPosition(y);
 }
 
 // The wheel scrolls the drawing, across with Shift; with Ctrl it zooms about the pointer.
-void Form1::Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at)
+void MainWindow::turnWheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at)
 {
     if (modifiers & Qt::ControlModifier) {
         // A fine wheel turns in parts of a notch; each whole notch zooms once.
@@ -575,7 +573,7 @@ void Form1::Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, Q
     if ((modifiers & Qt::ShiftModifier) && angleDelta.x() == 0)
         angleDelta = QPoint(angleDelta.y(), 0);
     if (angleDelta.x() != 0)
-        HScroll1->setValue(WheelScrollValue(HScroll1->value(), angleDelta.x(), HScroll1->maximum()));
+        m_horizontalBar->setValue(WheelScrollValue(m_horizontalBar->value(), angleDelta.x(), m_horizontalBar->maximum()));
     if (angleDelta.y() != 0)
-        VScroll1->setValue(WheelScrollValue(VScroll1->value(), angleDelta.y(), VScroll1->maximum()));
+        m_verticalBar->setValue(WheelScrollValue(m_verticalBar->value(), angleDelta.y(), m_verticalBar->maximum()));
 }

@@ -1,10 +1,10 @@
-#include "form2.h"
+#include "about_box.h"
 
 #include "design_units.h"
 #include "desktop.h"
+#include "link_label.h"
 #include "property_store.h"
 #include "site.h"
-#include "vblink.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -31,11 +31,11 @@ struct LinkRow {
 
 // In tab order, which follows the names.
 constexpr LinkRow Links[] = {
-    {"VBLink1", "What does this logo mean?", 1365, 5460, nullptr},
-    {"VBLink2", "Vantorel Home Page", 2250, 7980, "/vantorel.aspx"},
-    {"VBLink3", "Feedback or Report a Bug", 2565, 7665, "/contactus.aspx"},
-    {"VBLink4", "Kestrani", 255, 7980, ""},
-    {"VBLink5", "How does this program work?", 157, 7665, "/vantorel_algorithm.aspx"},
+    {"logoLink", "What does this logo mean?", 1365, 5460, nullptr},
+    {"homeLink", "Vantorel Home Page", 2250, 7980, "/vantorel.aspx"},
+    {"feedbackLink", "Feedback or Report a Bug", 2565, 7665, "/contactus.aspx"},
+    {"makerLink", "Kestrani", 255, 7980, ""},
+    {"workingsLink", "How does this program work?", 157, 7665, "/vantorel_algorithm.aspx"},
 };
 
 struct SeparatorRow {
@@ -47,8 +47,8 @@ struct SeparatorRow {
 };
 
 constexpr SeparatorRow Separators[] = {
-    {"Label2", 2362, 7665, 120, 225},
-    {"Label3", 2047, 7980, 120, 330},
+    {"feedbackSeparator", 2362, 7665, 120, 225},
+    {"makerSeparator", 2047, 7980, 120, 330},
 };
 
 QFont TahomaFont()
@@ -67,7 +67,7 @@ void ColourOnTooltipBase(QWidget *widget, QPalette::ColorRole textRole, QPalette
 }
 } // namespace
 
-Form2::Form2(QWidget *owner)
+AboutBox::AboutBox(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -79,13 +79,13 @@ Form2::Form2(QWidget *owner)
     createLogo();
     createNotice();
     createLinks();
-    Form_Load();
+    fillNotice();
     // Every change of the active window counts, also the one that follows a closing message
     // box or file dialog, which this box never sees as its own deactivation.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form2::Form_Deactivate);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &AboutBox::reclaimFocus);
 }
 
-QString Form2::NoticeText()
+QString AboutBox::noticeText()
 {
     const QStringList paragraphs = {
         QStringLiteral("This program is freeware. You may distribute it anywhere, provided that its executable "
@@ -104,75 +104,75 @@ QString Form2::NoticeText()
     return paragraphs.join(QStringLiteral("\r\n"));
 }
 
-QString Form2::LogoMessage()
+QString AboutBox::logoMessage()
 {
     return QStringLiteral("An ellipse with a ratio between major and minor axes = 3:1 rotated 360 degree!") +
            QLatin1Char(' ') + SiteHost();
 }
 
-void Form2::createTitle()
+void AboutBox::createTitle()
 {
-    Label1 = new QLabel(QStringLiteral("Vantorel v1.0"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(TwipsRect(0, 0, 4635, 750));
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label1->setFont(DesignFont(QStringLiteral("Times New Roman"), 24, true));
-    Label1->setAutoFillBackground(true);
-    ColourOnTooltipBase(Label1, QPalette::WindowText, QPalette::Window, 0xC434C2);
+    m_title = new QLabel(QStringLiteral("Vantorel v1.0"), this);
+    m_title->setObjectName(QStringLiteral("title"));
+    m_title->setGeometry(TwipsRect(0, 0, 4635, 750));
+    m_title->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_title->setFont(DesignFont(QStringLiteral("Times New Roman"), 24, true));
+    m_title->setAutoFillBackground(true);
+    ColourOnTooltipBase(m_title, QPalette::WindowText, QPalette::Window, 0xC434C2);
 
     // From (4620, 735) to (0, 735): one pixel under the title.
-    Line1 = new QFrame(this);
-    Line1->setObjectName(QStringLiteral("Line1"));
-    Line1->setGeometry(0, TwipsToPixels(735), TwipsToPixels(4620) + 1, 1);
-    Line1->setAutoFillBackground(true);
-    QPalette palette = Line1->palette();
+    m_titleRule = new QFrame(this);
+    m_titleRule->setObjectName(QStringLiteral("titleRule"));
+    m_titleRule->setGeometry(0, TwipsToPixels(735), TwipsToPixels(4620) + 1, 1);
+    m_titleRule->setAutoFillBackground(true);
+    QPalette palette = m_titleRule->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Dark));
-    Line1->setPalette(palette);
+    m_titleRule->setPalette(palette);
 }
 
-void Form2::createLogo()
+void AboutBox::createLogo()
 {
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(TwipsRect(0, 735, 4635, 4635));
+    m_logo = new QLabel(this);
+    m_logo->setObjectName(QStringLiteral("logo"));
+    m_logo->setGeometry(TwipsRect(0, 735, 4635, 4635));
     // Drawn from the top-left corner and cut at the box's edge, never scaled.
-    Picture1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture1->setPixmap(QPixmap(QStringLiteral(":/vantorel/logo.png")));
+    m_logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_logo->setPixmap(QPixmap(QStringLiteral(":/vantorel/logo.png")));
     // First in the tab order, so that no link opens underlined.
-    Picture1->setFocusPolicy(Qt::StrongFocus);
-    Line1->raise();
+    m_logo->setFocusPolicy(Qt::StrongFocus);
+    m_titleRule->raise();
 }
 
-void Form2::createNotice()
+void AboutBox::createNotice()
 {
-    Text1 = new QPlainTextEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setGeometry(TwipsRect(75, 5775, 4530, 1800));
-    Text1->setFont(TahomaFont());
-    Text1->setReadOnly(true);
-    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ColourOnTooltipBase(Text1, QPalette::Text, QPalette::Base, 0x9E2C68);
+    m_notice = new QPlainTextEdit(this);
+    m_notice->setObjectName(QStringLiteral("notice"));
+    m_notice->setGeometry(TwipsRect(75, 5775, 4530, 1800));
+    m_notice->setFont(TahomaFont());
+    m_notice->setReadOnly(true);
+    m_notice->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_notice->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ColourOnTooltipBase(m_notice, QPalette::Text, QPalette::Base, 0x9E2C68);
 }
 
-void Form2::createLinks()
+void AboutBox::createLinks()
 {
-    QWidget *previous = Picture1;
+    QWidget *previous = m_logo;
     for (const LinkRow &row : Links) {
         PropertyStore store;
-        store.WriteProperty(QStringLiteral("Caption"), QString::fromLatin1(row.caption), QString::fromLatin1(row.name));
-        store.WriteProperty(QStringLiteral("Font"), TahomaFont(), font());
-        VBLink *link = VBLink::Create(this, QString::fromLatin1(row.name), store, row.left, row.top);
+        store.write(QStringLiteral("Caption"), QString::fromLatin1(row.caption), QString::fromLatin1(row.name));
+        store.write(QStringLiteral("Font"), TahomaFont(), font());
+        LinkLabel *link = LinkLabel::create(this, QString::fromLatin1(row.name), store, row.left, row.top);
         if (row.path) {
             const QString path = QString::fromLatin1(row.path);
-            connect(link, &VBLink::Click, this, [path] { OpenSitePage(path); });
+            connect(link, &LinkLabel::clicked, this, [path] { OpenSitePage(path); });
         } else {
-            connect(link, &VBLink::Click, this, &Form2::VBLink1_Click);
+            connect(link, &LinkLabel::clicked, this, &AboutBox::explainLogo);
         }
         setTabOrder(previous, link);
         previous = link;
     }
-    setTabOrder(previous, Text1);
+    setTabOrder(previous, m_notice);
 
     for (const SeparatorRow &row : Separators) {
         auto *separator = new QLabel(QStringLiteral("|"), this);
@@ -181,15 +181,15 @@ void Form2::createLinks()
         // Level with the links' text, however tall the label.
         separator->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     }
-    Picture1->setFocus();
+    m_logo->setFocus();
 }
 
-void Form2::Form_Load()
+void AboutBox::fillNotice()
 {
-    Text1->setPlainText(NoticeText());
+    m_notice->setPlainText(noticeText());
 }
 
-void Form2::Form_Deactivate()
+void AboutBox::reclaimFocus()
 {
     // Only another window of this program taking over counts: not closing
     // this box, not leaving the program, and not a modal window (the logo
@@ -202,15 +202,15 @@ void Form2::Form_Deactivate()
     activateWindow();
 }
 
-void Form2::VBLink1_Click()
+void AboutBox::explainLogo()
 {
-    QMessageBox::information(this, QStringLiteral("Vantorel"), LogoMessage());
+    QMessageBox::information(this, QStringLiteral("Vantorel"), logoMessage());
 }
 
-void ShowAboutBox(QWidget *owner, QPointer<Form2> &box)
+void ShowAboutBox(QWidget *owner, QPointer<AboutBox> &box)
 {
     if (!box)
-        box = new Form2(owner);
+        box = new AboutBox(owner);
     box->show();
     box->raise();
     box->activateWindow();
