@@ -115,7 +115,7 @@ void StripRecorder::addRun(int x0, int y0, int x1, int y1)
         band.words.insert(band.words.end(), {qint32(x0), qint32(y0), qint32(x1), qint32(y1)});
         m_heldWords += 4;
     }
-    grew(0);
+    spillWhenFull();
 }
 
 void StripRecorder::addStroke(const QPointF *points, qsizetype count, int width)
@@ -146,10 +146,10 @@ void StripRecorder::addStroke(const QPointF *points, qsizetype count, int width)
         }
         m_heldWords += 3 + std::size_t(count) * 4;
     }
-    grew(0);
+    spillWhenFull();
 }
 
-void StripRecorder::grew(std::size_t)
+void StripRecorder::spillWhenFull()
 {
     if (m_heldWords > HeldWords)
         spill();

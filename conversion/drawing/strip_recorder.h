@@ -56,7 +56,7 @@ private:
     };
     Band &bandFor(int index);
     void appendColour(Band &band);
-    void grew(std::size_t words);
+    void spillWhenFull();
     void spill();
     void replay(const qint32 *words, std::size_t count, int top, int end, QRgb &colour,
                 std::unique_ptr<class QPainter> &painter);
