@@ -101,10 +101,3 @@ bool CanvasSizeFits(double widthTwips, double heightTwips, const CanvasLimit &li
 /// limit in place of the general advice to try a smaller multiplier or margin.
 void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advice = QString(),
                      const CanvasLimit &limit = {});
-
-/// The largest multiplier at which a canvas fits `limit`, for a conversion at `multiplier` whose
-/// extent came to `extent` (twips): the part of the extent above `seed` (the extent before the
-/// conversion) grows with the multiplier, `fixed` (allowance and margin, twips) does not. Exact, not
-/// rounded; 0 when no smaller multiplier fits, or `multiplier` already does. Never fails.
-double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed,
-                                const CanvasLimit &limit = {});
