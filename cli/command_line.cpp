@@ -79,7 +79,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     parser.setApplicationDescription(
         QStringLiteral("Converts DXF drawings to pictures (BMP by default).\n"
                        "Several drawings are converted at once (--jobs); each holds its picture in memory, so the "
-                       "peak memory is about one picture per job."));
+                       "peak memory is about one picture per job, up to 256 MiB: larger BMP, PNG, TIFF and PPM "
+                       "pictures are drawn and written in strips."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Shows the version."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
@@ -149,6 +150,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("JPEG and WebP quality, 0 to 100 (JPEG 75; WebP 100, which is "
                                                     "lossless)."),
                                      QStringLiteral("N"));
+    const QCommandLineOption monochrome(QStringLiteral("monochrome"),
+                                        QStringLiteral("A 1-bit picture (BMP, PNG or TIFF) of the background and "
+                                                       "the line colour; with --colors drawing, 8-bit, a palette of "
+                                                       "the background and the 255 DXF colours."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Drawings converted at once (default: the number of cores, %1). Each "
                                                  "job holds one picture in memory.")
@@ -164,7 +169,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                                     "drawing unit it assumed and the dpi, the multiplier --size or "
                                                     "--max-size chose, and what was not drawn."));
     parser.addOptions({help, version, output, outputDir, format, multiplier, dpi, units, plotScale, width, margin,
-                       lineColour, background, fit, size, maxSize, colours, linetypes, lineWeights, quality, jobs,
+                       lineColour, background, fit, size, maxSize, colours, monochrome, linetypes, lineWeights, quality,
+                       jobs,
                        skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
                                  QStringLiteral("INPUT.dxf..."));
@@ -296,5 +302,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         if (!whole || job.quality < 0 || job.quality > 100)
             return usage(QStringLiteral("--quality takes a whole number from 0 to 100, not \"%1\"").arg(parser.value(quality)));
     }
+    job.monochrome = parser.isSet(monochrome);
+    static const QStringList paletteFormats = {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("tif"),
+                                               QStringLiteral("tiff")};
+    if (job.monochrome && !paletteFormats.contains(job.format))
+        return usage(QStringLiteral("--monochrome makes BMP, PNG or TIFF pictures, not %1").arg(job.format.toUpper()));
     return line;
 }

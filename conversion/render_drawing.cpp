@@ -36,7 +36,8 @@ void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas 
     const PictureScale &scale = state.Scale;
     CheckCanvasPlan(plan, settings.fit, seed, state.DxfMultiplier,
                     scale.fromDpi ? MultiplierSetting{"dpi", 25.4 / (scale.unit.millimetres * scale.plotScale)}
-                                  : MultiplierSetting{"multiplier", 1 / scale.plotScale});
+                                  : MultiplierSetting{"multiplier", 1 / scale.plotScale},
+                    canvas.sizeLimit());
     canvas.setWidth(float(plan.width));
     canvas.setHeight(float(plan.height));
 
@@ -269,7 +270,9 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
     double s = 0;
     try {
         const double margin = SettingNumber(settings.margin, "margin");
-        s = MultiplierToFit(measure, margin, settings.fit, box);
+        // The canvas's own limit: the window's, or what the converter's picture file holds.
+        const CanvasLimit limit = canvas.sizeLimit();
+        s = MultiplierToFit(measure, margin, settings.fit, box, 0, limit);
         const bool asAsked = shrinkOnly && s >= measure.multiplier;
         if (asAsked)
             s = measure.multiplier;
@@ -285,22 +288,22 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
                 measure = measureAt(path, tried, progress);
             }
             const QSizeF picture = PictureAt(measure, margin, settings.fit, s);
-            if (!PictureWithin(picture, box)) {
+            if (!PictureWithin(picture, box, limit)) {
                 const double slack = 2 << lower++;
-                s = std::min(MultiplierToFit(measure, margin, settings.fit, box, slack), s * (1 - 1e-9));
+                s = std::min(MultiplierToFit(measure, margin, settings.fit, box, slack, limit), s * (1 - 1e-9));
                 continue;
             }
             fitting = std::max(fitting, s);
             if (lower > 0)
                 break;
-            const double larger = MultiplierToFit(measure, margin, settings.fit, box);
+            const double larger = MultiplierToFit(measure, margin, settings.fit, box, 0, limit);
             if (PicturePixels(PictureAt(measure, margin, settings.fit, larger)) == PicturePixels(picture))
                 break;
             s = larger;
         }
         s = fitting;
         if (!(s > 0))
-            throw ConversionError(ConversionError::Kind::TooLarge, NoMultiplierFits(measure, margin, settings.fit, box));
+            throw ConversionError(ConversionError::Kind::TooLarge, NoMultiplierFits(measure, margin, settings.fit, box, limit));
         if (!asAsked) {
             scale.multiplier = QString::number(s, 'g', 17);
             scale.chosen = true;

@@ -3,6 +3,7 @@
 #include "conversion_error.h"
 #include "numbers.h"
 #include "span_fill.h"
+#include "strip_recorder.h"
 
 #include <QPen>
 
@@ -24,6 +25,8 @@ constexpr std::size_t ShortQueue = 1 << 12;
 // are filled on the converting thread.
 constexpr std::size_t FillBatch = 1 << 12;
 constexpr std::size_t ShortFills = 16;
+// A strip of a picture drawn in strips takes about this much memory.
+constexpr qint64 StripBytes = qint64(64) << 20;
 
 // Multiplying a single-precision twip count by the double nearest 1/15 floors to the same
 // pixel as dividing by 15 would: the product's error is far below a float's step.
@@ -143,9 +146,72 @@ void RasterCanvas::endPainting() const
     }
 }
 
+bool RasterCanvas::wantsStrips() const
+{
+    return m_stripsAllowed &&
+           (m_forcedRows > 0 || qint64(m_pixels.width()) * qint64(m_pixels.height()) * 4 > m_wholeBytes);
+}
+
+void RasterCanvas::startStrips() const
+{
+    endPainting();
+    waitForWorker();
+    m_queued.clear();
+    m_fills.clear();
+    m_dots.clear();
+    m_bits = nullptr;
+    m_image = QImage();
+    m_mask.clear();
+    m_maskSize = QSize();
+    m_maskTop = std::numeric_limits<int>::max();
+    m_maskBottom = -1;
+    const int rows = m_forcedRows > 0 ? m_forcedRows
+                                      : int(std::clamp<qint64>(StripBytes / (qint64(m_pixels.width()) * 4), 1,
+                                                               m_pixels.height()));
+    m_strips = std::make_unique<StripRecorder>(m_pixels, rows, ToQColor(m_back).rgb());
+    m_strips->setColour(m_foreRgb);
+    m_surfaceReady = true;
+}
+
+void RasterCanvas::allowStrips(qint64 wholeBytes, int forcedRows, std::function<QString(qint64, qint64)> formatRefusal)
+{
+    m_formatRefusal = std::move(formatRefusal);
+    m_stripsAllowed = true;
+    m_wholeBytes = wholeBytes;
+    m_forcedRows = std::max(0, forcedRows);
+    m_surfaceReady = false;
+}
+
+bool RasterCanvas::inStrips() const
+{
+    if (!m_surfaceReady)
+        surface();
+    return m_strips != nullptr;
+}
+
+std::unique_ptr<PictureRows> RasterCanvas::pictureRows() const
+{
+    if (inStrips())
+        return std::make_unique<RecordedRows>(*m_strips);
+    return std::make_unique<ImageRows>(image());
+}
+
+CanvasLimit RasterCanvas::sizeLimit() const
+{
+    if (!m_stripsAllowed)
+        return {};
+    return {MaxStripSide, std::numeric_limits<double>::infinity(), m_formatRefusal};
+}
+
 QImage &RasterCanvas::surface() const
 {
     const QSize size = m_pixels;
+    if (wantsStrips()) {
+        if (!m_strips || m_strips->size() != size)
+            startStrips();
+        return m_image;
+    }
+    m_strips.reset();
     if (m_image.size() != size) {
         drawQueued(); // onto the surface they were clipped to
         m_bits = nullptr;
@@ -196,6 +262,10 @@ void RasterCanvas::clear()
         m_maskBottom = -1;
     }
     m_bits = nullptr;
+    if (wantsStrips()) {
+        startStrips(); // anew, in the background colour
+        return;
+    }
     surface().fill(ToQColor(m_back));
 }
 
@@ -210,6 +280,8 @@ void RasterCanvas::setForeColor(Rgb color)
     drawQueued(); // in the colour they were drawn in
     m_fore = color & 0xFFFFFF;
     m_foreRgb = ToQColor(m_fore).rgb();
+    if (m_strips)
+        m_strips->setColour(m_foreRgb);
     if (m_painter) {
         QPen pen = m_painter->pen();
         pen.setColor(ToQColor(m_fore));
@@ -232,18 +304,18 @@ void RasterCanvas::setLineWeight(int pixels) { m_lineWeight = std::clamp(pixels,
 
 void RasterCanvas::setWidth(float twips)
 {
-    CheckCanvasSize(twips, m_height);
+    CheckCanvasSize(twips, m_height, QString(), sizeLimit());
     m_width = twips;
     m_pixels.setWidth(TwipsToPixels(twips));
-    m_surfaceReady = m_image.size() == m_pixels;
+    m_surfaceReady = m_strips ? m_strips->size() == m_pixels : m_image.size() == m_pixels;
 }
 
 void RasterCanvas::setHeight(float twips)
 {
-    CheckCanvasSize(m_width, twips);
+    CheckCanvasSize(m_width, twips, QString(), sizeLimit());
     m_height = twips;
     m_pixels.setHeight(TwipsToPixels(twips));
-    m_surfaceReady = m_image.size() == m_pixels;
+    m_surfaceReady = m_strips ? m_strips->size() == m_pixels : m_image.size() == m_pixels;
 }
 
 void RasterCanvas::plotPoint(float x, float y)
@@ -275,6 +347,11 @@ void RasterCanvas::plotPoints(const QPointF *points, qsizetype count)
     }
     if (!m_surfaceReady)
         surface();
+    if (m_strips) {
+        for (qsizetype i = 0; i < count; ++i)
+            plotPoint(float(points[i].x()), float(points[i].y()));
+        return;
+    }
     // Ellipses hand on thousands of dots each: the worker finds their pixels.
     if (m_dots.capacity() < Batch)
         m_dots.reserve(Batch);
@@ -296,7 +373,9 @@ void RasterCanvas::fillDot(double px, double py)
     const double r = m_drawWidth / 2.0;
     const double cx = std::floor(px) + (m_drawWidth % 2 ? 0.5 : 0.0);
     const double cy = std::floor(py) + (m_drawWidth % 2 ? 0.5 : 0.0);
-    uchar *const bits = pixels();
+    if (!m_surfaceReady)
+        surface();
+    uchar *const bits = m_strips ? nullptr : pixels();
     const int top = int(std::max(0.0, std::floor(cy - r)));
     const int bottom = int(std::min(double(m_pixels.height()) - 1, std::ceil(cy + r)));
     const QRgb colour = m_foreRgb;
@@ -309,6 +388,11 @@ void RasterCanvas::fillDot(double px, double py)
         const double reach = std::sqrt(half);
         const int left = int(std::max(0.0, std::ceil(cx - reach - 0.5)));
         const int right = int(std::min(double(m_pixels.width()) - 1, std::floor(cx + reach - 0.5)));
+        if (m_strips) {
+            if (left <= right)
+                m_strips->addRun(left, j, right, j);
+            continue;
+        }
         QRgb *line = reinterpret_cast<QRgb *>(bits + qsizetype(j) * m_stride);
         for (int i = left; i <= right; ++i)
             line[i] = colour;
@@ -383,6 +467,17 @@ void RasterCanvas::fillPath(const QPainterPath &path)
     // their rows.
     if (!m_surfaceReady)
         surface();
+    if (m_strips) {
+        const int w = m_pixels.width(), h = m_pixels.height();
+        m_stripSpans.clear();
+        m_queuedFiller.fill(path, QTransform::fromScale(PixelsPerTwip, PixelsPerTwip), w, h, m_stripSpans);
+        for (const PixelSpan &span : m_stripSpans) {
+            const int x0 = std::max(span.x0, 0), x1 = std::min(span.x1, w - 1);
+            if (span.y >= 0 && span.y < h && x0 <= x1)
+                m_strips->addRun(x0, span.y, x1, span.y);
+        }
+        return;
+    }
     m_fills.push_back(path);
     if (m_fills.size() == FillBatch)
         handOverQueued();
@@ -475,19 +570,28 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
         strokeThin(count, [points](qsizetype i) { return points[i]; });
         return;
     }
-    const QImage &image = surface();
+    if (!m_surfaceReady)
+        surface();
     const double reach = m_drawWidth / 2.0 + 2;
-    const QRectF bounds(-reach, -reach, image.width() + 2 * reach, image.height() + 2 * reach);
-    QPainter &p = painter();
+    const QRectF bounds(-reach, -reach, m_pixels.width() + 2 * reach, m_pixels.height() + 2 * reach);
+    QPainter *p = m_strips ? nullptr : &painter();
     m_run.clear();
     auto flush = [&] {
-        if (!m_run.isEmpty())
-            p.drawPolyline(m_run);
+        if (!m_run.isEmpty()) {
+            if (p)
+                p->drawPolyline(m_run);
+            else
+                m_strips->addStroke(m_run.constData(), m_run.size(), m_drawWidth);
+        }
         m_run.clear();
     };
     if (count == 2 && points[0] == points[1]) {
-        if (bounds.contains(points[0]))
-            p.drawPoint(points[0]);
+        if (bounds.contains(points[0])) {
+            if (p)
+                p->drawPoint(points[0]);
+            else
+                m_strips->addStroke(points, 1, m_drawWidth);
+        }
         return;
     }
     for (qsizetype i = 1; i < count; ++i) {
@@ -699,6 +803,10 @@ void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
 {
     if (!m_surfaceReady)
         surface(); // the runs queued so far belong to the surface before the resize
+    if (m_strips) {
+        m_strips->addRun(x0, y0, x1, y1);
+        return;
+    }
     if (m_queued.capacity() < Batch)
         m_queued.reserve(Batch);
     m_queued.push_back({x0, y0, x1, y1});
@@ -817,6 +925,8 @@ QImage RasterCanvas::image() const
 {
     endPainting();
     surface();
+    if (m_strips)
+        return QImage();
     drawQueued();
     m_bits = nullptr;
     QImage &picture = surface();

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+class PictureRows;
+class StripRecorder;
+
 // The canvas on a QImage: no anti-aliasing, a solid pen whose pixels replace
 // what was there. The image is (re)allocated lazily at the first drawing or
 // read after a resize, so that resizing width and height costs one allocation.
@@ -40,8 +43,25 @@ public:
     void drawArc(float x, float y, float r, float start, float end) override;
     void drawPolyline(const QPointF *points, qsizetype count) override;
     void fillPath(const QPainterPath &path) override;
-    QImage image() const override;
+    QImage image() const override; // empty while the picture is drawn in strips
     void setResolution(int dotsPerMetre) override;
+    /// The resolution the picture records, pixels per metre; 0 for the image's default.
+    int resolution() const { return m_dotsPerMetre; }
+    CanvasLimit sizeLimit() const override;
+
+    /// Lets a picture of more than `wholeBytes` (four bytes a pixel) be drawn in strips: what is drawn is
+    /// recorded, a surface of the picture's size never made, and image() is empty; pictureRows() draws
+    /// it band by band. `forcedRows` above 0 draws every picture in strips of that many rows.
+    /// The limit on the picture's size is then only the coordinates' own.
+    /// `formatRefusal`, when given, tells why the picture's file cannot hold a size.
+    void allowStrips(qint64 wholeBytes, int forcedRows = 0,
+                     std::function<QString(qint64, qint64)> formatRefusal = {});
+    /// The picture's size in pixels.
+    QSize pixelSize() const { return m_pixels; }
+    /// True when the picture of the current size is drawn in strips.
+    bool inStrips() const;
+    /// The picture's rows, band by band: views of the whole picture, or strips drawn from the records.
+    std::unique_ptr<PictureRows> pictureRows() const;
 
     Rgb backColor() const { return m_back; }
     Rgb foreColor() const { return m_fore; }
@@ -62,6 +82,8 @@ private:
     // in painter pixels, as runs for the worker.
     void weightedDot(QPointF centre);
     void weightedBand(QPointF a, QPointF b);
+    bool wantsStrips() const;
+    void startStrips() const;
 
     // The one-pixel pen over `count` points, the i-th in painter pixels given by pixelAt(i).
     template <typename PixelAt>
@@ -123,6 +145,13 @@ private:
     // For the queued outlines: the worker's, or this thread's while no worker runs.
     mutable std::vector<PixelSpan> m_queuedSpans;
     mutable SpanFiller m_queuedFiller;
+    // Drawing in strips: allowed beyond m_wholeBytes, or always at m_forcedRows; the records, when it does.
+    bool m_stripsAllowed = false;
+    qint64 m_wholeBytes = 0;
+    int m_forcedRows = 0;
+    std::function<QString(qint64, qint64)> m_formatRefusal;
+    mutable std::unique_ptr<StripRecorder> m_strips;
+    std::vector<PixelSpan> m_stripSpans;
 };
 
 /// The QColor of a 0x00BBGGRR colour.

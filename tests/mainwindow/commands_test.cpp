@@ -203,6 +203,10 @@ TEST_F(Commands, ApplyWithASmallerMultiplierWorksAfterTooBig)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("35605 x 21365 pixels"))) << warnings[0].toStdString();
     EXPECT_TRUE(warnings[0].contains(QStringLiteral("12.9 is the largest that fits"))) << warnings[0].toStdString();
+    // The window keeps its limit; the converter makes the larger picture.
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("that the window shows")) &&
+                warnings[0].contains(QStringLiteral("vantorel-convert makes the larger picture")))
+        << warnings[0].toStdString();
     // The file stays open with the extent of a new drawing; nothing of the failure is kept.
     EXPECT_EQ(window.conversionState().DxfFileName, path);
     EXPECT_EQ(window.conversionState().MaxX, 10410);

@@ -104,7 +104,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         QStringLiteral("beyond any picture size"), 0);
     add(QStringLiteral("textHeightHuge"),
         folder.write(QStringLiteral("textheighthuge.dxf"), EntitiesDxf(entity("TEXT", "AcDbText", "10\n1\n20\n1\n40\n1e30\n1\nHuge\n"))),
-        QStringLiteral("that can be made"), 0);
+        QStringLiteral("the picture would be"), 0);
 
     // Block references that cannot be drawn: a scale beyond any number, a vast spaced array, a BLOCKS
     // section that ends in the middle of a definition.
