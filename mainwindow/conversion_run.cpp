@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <limits>
 #include <new>
@@ -41,6 +42,10 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
+            // Ctrl+wheel goes on, so that notches turned meanwhile add up into the next zoom.
+            if (static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier)
+                return false;
+            return held(watched);
         case QEvent::KeyPress:
         case QEvent::Shortcut:
         case QEvent::ContextMenu:
@@ -130,13 +135,10 @@ void ConversionRun::work()
 {
     try {
         if (m_fit) {
-            const QSizeF extent = MeasureDrawing(state.DxfFileName, settings.multiplier, &m_progress).size();
+            const DrawingMeasure measure = MeasureDrawing(state.DxfFileName, settings.multiplier, &m_progress);
             m_measuring = false;
-            double multiplier = 0;
-            if (ParseSettingNumber(settings.multiplier, multiplier)) {
-                if (const double fit = FitMultiplier(multiplier, extent); fit > 0)
-                    settings.multiplier = MultiplierText(fit);
-            }
+            if (const double fit = MultiplierToFit(measure, settings, m_view); fit > 0)
+                settings.multiplier = MultiplierText(RoundDownSignificant(fit, 3));
             PrepareNewDrawing(state, *canvas, state.DxfFileName);
         }
         RenderDrawing(state, settings, *canvas, viewport, &m_progress);

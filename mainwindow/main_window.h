@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "drawing_settings.h"
 #include "main_window_layout.h"
+#include "manual_window.h"
 #include "news_link.h"
 #include "raster_canvas.h"
 #include "viewport.h"
@@ -24,6 +25,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QStatusBar;
+class LinkLabel;
 class Swatch;
 
 // The main window: the open, save and apply commands, the five drawing
@@ -41,8 +44,9 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    /// The start-up sequence: shows the splash window, readies the canvas and the
-    /// settings, then hides the splash again. Call once, before the window is first shown.
+    /// The start-up sequence: shows the splash window, readies the canvas and the settings, starts
+    /// the news request in the background, then hides the splash again. Call once, before the window
+    /// is first shown; it never waits on the network.
     void load();
 
     /// Opens the DXF file at `path` as the open command does with a chosen file: for a file named
@@ -62,6 +66,8 @@ public:
     const RasterCanvas &canvas() const { return *m_canvas; }
     /// The settings as the controls hold them now.
     DrawingSettings settings() const;
+    /// What the status bar says now.
+    QString statusText() const;
 
     // The viewport as the conversion sees it; positions in twips.
     float canvasLeft() const override;
@@ -78,6 +84,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
@@ -95,12 +102,19 @@ private:
     bool apply(const std::function<void()> &failed = {});
     void fitToView();
     void zoom(int notches, QPointF at);
+    void zoomAboutCentre(int notches);
     void showFileName();
+    void showPictureSize();
+    void showPointer(float x, float y);
+    void showStatus();
 
     // A conversion: run on copies, taken over when it succeeds; `failed` runs before the warning.
-    ConversionRun::Outcome convert(ConversionRun &run, const std::function<void()> &failed = {});
+    // `tell` false leaves a failure untold, for the caller to tell its own way.
+    ConversionRun::Outcome convert(ConversionRun &run, const std::function<void()> &failed = {}, bool tell = true);
     void takeOver(ConversionRun &run);
     void applyViewport(const HeadlessViewport &viewport);
+    void fitBarsToView();
+    void followSize();
 
     // Settings.
     void roundSetting(QLineEdit *box);
@@ -109,7 +123,7 @@ private:
     // Viewport.
     void followHorizontalBar(int value);
     void followVerticalBar(int value);
-    void pressCanvas();
+    void pressCanvas(float x, float y);
     void releaseCanvas();
     void dragCanvas(float x, float y);
     void turnWheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at);
@@ -119,6 +133,14 @@ private:
     Dialogs m_dialogs;
     QString m_lastFolder;  // where the file dialogs start: the folder of the last file opened or saved
     int m_zoomTurn = 0;    // eighths of a degree of Ctrl+wheel not yet a whole notch
+    int m_pendingNotches = 0; // notches turned while a zoom was converting, for the next one
+    QPointF m_pendingAt;      // where the pointer stood at the last of them
+    bool m_converting = false;
+    QPointer<ManualWindow> m_manual; // the manual while it is open
+    QStatusBar *m_statusBar = nullptr;
+    QString m_pictureText; // the picture's size, as the status bar says it
+    QString m_pointerText; // the pointer's place in drawing units
+    QString m_noteText;    // the last zoom's note, such as the size limit
     NewsSource m_news = NewsSource::standard();
     QPointer<AboutBox> m_about; // the about box while it is open
 
@@ -128,6 +150,7 @@ private:
     qint32 m_lastDragY = 0;
     int m_moveCount = 0;
     bool m_panBusy = false;
+    bool m_fitToDrawing = false; // since the last fit, pictures hold just the drawing, as --fit makes them
 
     // The news link's target, set at start-up.
     QString m_newsTarget;
