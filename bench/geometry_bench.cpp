@@ -7,8 +7,8 @@
 //   vantorel-geometry-bench [--splines N] [--hatches N] [--multiplier S] [--seed S] [--no-paint]
 
 #include "hatch_boundary.h"
-#include "hatch_entity.h"
 #include "hatch_pattern.h"
+#include "hatch_shape.h"
 #include "spline_curve.h"
 
 #include <QImage>
@@ -106,10 +106,10 @@ HatchPatternLine familyOf(double angleDegrees, double spacing, std::vector<doubl
 
 // Pattern hatches: a rectangle with a round island (two arc edges) and a bulged island, under a
 // 45 degree pattern, half of them crossed by a second family, a third dashed.
-std::vector<HatchEntity> makeHatches(Random &random, int count)
+std::vector<HatchShape> makeHatches(Random &random, int count)
 {
-    std::vector<HatchEntity> hatches(static_cast<std::size_t>(count));
-    for (HatchEntity &h : hatches) {
+    std::vector<HatchShape> hatches(static_cast<std::size_t>(count));
+    for (HatchShape &h : hatches) {
         const double w = random.uniform(20, 100), ht = random.uniform(20, 80);
         const QPointF o(random.uniform(0, Width - w), random.uniform(0, Height - ht));
         HatchPath outer{HatchPath::External | HatchPath::Polyline, {}, {}};
@@ -127,7 +127,7 @@ std::vector<HatchEntity> makeHatches(Random &random, int count)
         h.paths.push_back(std::move(outer));
         h.paths.push_back(std::move(round));
         h.paths.push_back(std::move(bulged));
-        h.style = HatchEntity::Normal;
+        h.style = HatchShape::Normal;
         const int kind = random.between(0, 5);
         const double spacing = random.uniform(0.8, 3);
         h.patternLines.push_back(familyOf(45, spacing, kind < 2 ? std::vector<double>{3, -1} : std::vector<double>{}));
@@ -195,7 +195,7 @@ int main(int argc, char **argv)
 
     Random random(seed);
     const std::vector<SplineCurve> splines = makeSplines(random, splineCount);
-    const std::vector<HatchEntity> hatches = makeHatches(random, hatchCount);
+    const std::vector<HatchShape> hatches = makeHatches(random, hatchCount);
     report("generate", 0, "in memory");
 
     auto start = std::chrono::steady_clock::now();
@@ -212,7 +212,7 @@ int main(int argc, char **argv)
     std::vector<std::vector<QPolygonF>> loops;
     loops.reserve(hatches.size());
     std::size_t loopPoints = 0;
-    for (const HatchEntity &h : hatches) {
+    for (const HatchShape &h : hatches) {
         loops.push_back(HatchLoops(h, tolerance));
         for (const QPolygonF &loop : loops.back())
             loopPoints += std::size_t(loop.size());

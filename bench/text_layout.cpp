@@ -5,6 +5,7 @@
 //
 //   vantorel-text-bench [--entities N]
 
+#include "text_entity.h"
 #include "text_layout.h"
 
 #include <QGuiApplication>

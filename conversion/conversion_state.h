@@ -1,15 +1,11 @@
 #pragma once
 
-#include "block_table.h"
 #include "canvas.h"
+#include "drawing_definitions.h"
 #include "drawing_extent.h"
-#include "drawing_header.h"
-#include "layer_table.h"
 #include "text_decoder.h"
-#include "text_style.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -33,12 +29,7 @@ struct ConversionState
     bool DrawingColors = false;         // each entity in its own colour, not all in the line colour
 
     // What the measuring pass learns for the drawing pass.
-    DrawingHeader Header;               // the HEADER section's version and code page
-    LayerTable Layers;                  // the LAYER table
-    BlockTable Blocks;                  // the BLOCKS section
-    QHash<QByteArray, double> ArrowSizes; // the DIMSTYLE table: arrow size times scale by style name (upper case)
-    QHash<QByteArray, TextStyle> TextStyles; // the STYLE table by name (upper case)
-    QHash<QByteArray, QByteArray> TextStyleHandles; // the STYLE table's names by handle (both upper case)
+    DrawingDefinitions Definitions;     // the header, the tables and the blocks
     DxfTextDecoder TextDecoder;         // reads text values in the encoding the header names
     std::shared_ptr<FontLibrary> Fonts; // one per conversion, kept through both passes so that each glyph is built once
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift

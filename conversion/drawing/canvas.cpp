@@ -53,25 +53,6 @@ void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advic
                                   .arg(advice.isEmpty() ? QStringLiteral("try a smaller multiplier or margin") : advice));
 }
 
-double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed)
-{
-    // Coordinates are rounded to whole twips at each multiplier: a twip of slack keeps the answer safe.
-    auto fits = [&](double s) {
-        const double r = s / multiplier;
-        return CanvasSizeFits(std::max(seed.width(), (extent.width() + 1) * r) + fixed.width(),
-                              std::max(seed.height(), (extent.height() + 1) * r) + fixed.height());
-    };
-    if (!(multiplier > 0 && std::isfinite(multiplier)) || fits(multiplier) || !fits(0))
-        return 0;
-    // The canvas grows monotonically with the multiplier, and the pixel count test is not linear: bisect.
-    double low = 0, high = multiplier;
-    for (int i = 0; i < 64; ++i) {
-        const double middle = (low + high) / 2;
-        (fits(middle) ? low : high) = middle;
-    }
-    return low;
-}
-
 void CheckDrawWidth(double pixels)
 {
     if (!(pixels >= 1 && pixels <= 32767))

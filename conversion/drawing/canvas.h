@@ -83,9 +83,3 @@ bool CanvasSizeFits(double widthTwips, double heightTwips);
 /// or is not a positive, finite size. `advice`, when given, ends the message of a canvas beyond the
 /// limit in place of the general advice to try a smaller multiplier or margin.
 void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advice = QString());
-
-/// The largest multiplier at which a canvas fits the limit, for a conversion at `multiplier` whose
-/// extent came to `extent` (twips): the part of the extent above `seed` (the extent before the
-/// conversion) grows with the multiplier, `fixed` (allowance and margin, twips) does not. Exact, not
-/// rounded; 0 when no smaller multiplier fits, or `multiplier` already does. Never fails.
-double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed);

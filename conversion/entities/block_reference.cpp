@@ -20,7 +20,7 @@ bool budgetLeft(EntityContext &ctx)
 bool DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &placement)
 {
     const std::string_view key(name.constData(), std::size_t(name.size()));
-    const BlockDefinition *block = ctx.state.Blocks.find(key);
+    const BlockDefinition *block = ctx.state.Definitions.blocks.find(key);
     if (!block) {
         ctx.note(QStringLiteral("block \"%1\" is referenced but not defined; left out").arg(QString::fromUtf8(name)));
         return false;

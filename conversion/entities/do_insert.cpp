@@ -71,7 +71,7 @@ void DoInsert(EntityContext &ctx)
     }
     const QByteArray layer = ctx.effectiveLayer();
     // A reference on a frozen layer hides all it holds; on a layer that is only off, just what takes its layer.
-    const Layer *own = ctx.state.Layers.find(std::string_view(layer.constData(), std::size_t(layer.size())));
+    const Layer *own = ctx.state.Definitions.layers.find(std::string_view(layer.constData(), std::size_t(layer.size())));
     const bool shown = !ctx.properties.invisible && !ctx.properties.paperSpace && !(own && own->frozen);
     if (shown && !name.isEmpty()) {
         const QTransform plane = ctx.properties.extrusion.toPlanView();
@@ -133,7 +133,7 @@ void DoDimension(EntityContext &ctx)
     }
     if (!ctx.map.visible())
         return;
-    if (name.isEmpty() || !ctx.state.Blocks.find(std::string_view(name.constData(), std::size_t(name.size())))) {
+    if (name.isEmpty() || !ctx.state.Definitions.blocks.find(std::string_view(name.constData(), std::size_t(name.size())))) {
         ctx.note(QStringLiteral("a dimension without its block is left out"));
         return;
     }

@@ -1,5 +1,6 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
+#include "mtext_entity.h"
 #include "text_layout.h"
 #include "text_limits.h"
 #include "text_resources.h"
@@ -50,7 +51,7 @@ void DoLeader(EntityContext &ctx)
     }
     ctx.map.polyline(vertices);
     if (arrow && vertices.size() >= 2)
-        drawArrow(ctx.map, vertices[0], vertices[1], ctx.state.ArrowSizes.value(style, DefaultArrowSize));
+        drawArrow(ctx.map, vertices[0], vertices[1], ctx.state.Definitions.arrowSizes.value(style, DefaultArrowSize));
 }
 
 namespace {
@@ -145,7 +146,7 @@ void DoMultiLeader(EntityContext &ctx)
     if (!content.present || text.value.empty() || !ctx.map.visible())
         return;
     text.referenceWidth = content.width * (content.scale > 0 ? content.scale : 1);
-    const QByteArray style = ctx.state.TextStyleHandles.value(content.styleHandle);
+    const QByteArray style = ctx.state.Definitions.textStyleHandles.value(content.styleHandle);
     const std::string_view styleName(style.constData(), std::size_t(style.size()));
     ctx.drawText(LayoutMText(text, TextStyleNamed(ctx.state, styleName), TextFonts(ctx.state)));
 }

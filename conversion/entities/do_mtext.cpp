@@ -1,5 +1,6 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
+#include "mtext_entity.h"
 #include "text_layout.h"
 #include "text_resources.h"
 

@@ -1,6 +1,7 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
 #include "entity_stream.h"
+#include "text_entity.h"
 #include "text_layout.h"
 #include "text_resources.h"
 

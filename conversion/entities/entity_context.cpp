@@ -27,7 +27,7 @@ Rgb EntityContext::color() const
     if (properties.color != 256)
         return AciColor(properties.color, state.LineColor);
     const QByteArray &name = effectiveLayer();
-    const Layer *layer = state.Layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+    const Layer *layer = state.Definitions.layers.find(std::string_view(name.constData(), std::size_t(name.size())));
     if (!layer)
         return state.LineColor;
     return layer->trueColor >= 0 ? FromTrueColor(quint32(layer->trueColor)) : AciColor(layer->color, state.LineColor);
@@ -88,7 +88,7 @@ void EntityContext::updateVisibility()
 {
     const QByteArray &name = effectiveLayer();
     const std::string_view layer(name.constData(), std::size_t(name.size()));
-    map.setVisible(!properties.invisible && !properties.paperSpace && !state.Layers.hides(layer));
+    map.setVisible(!properties.invisible && !properties.paperSpace && !state.Definitions.layers.hides(layer));
 }
 
 void EntityContext::drawText(const TextShapes &shapes)

@@ -3,12 +3,6 @@
 #include "entity_context.h"
 #include "entity_handlers.h"
 
-void SkipRecord(DxfReader &reader)
-{
-    while (reader.ReadGroupCode() != 0)
-        reader.nextLine();
-}
-
 void ReadEntities(EntityContext &ctx) { ReadEntitiesUpTo(ctx, -1); }
 
 bool ReadEntitiesUpTo(EntityContext &ctx, qint64 stopAt)

@@ -12,7 +12,3 @@ void ReadEntities(EntityContext &ctx);
 /// ReadEntities(), stopping instead where the next entity's type name starts at byte `stopAt` of the file:
 /// true when it stopped there, false when it read to the end (an entity that ran across `stopAt` reads on).
 bool ReadEntitiesUpTo(EntityContext &ctx, qint64 stopAt);
-
-/// Skips the rest of an entity or table record: its pairs up to the next group code 0, whose value stays.
-class DxfReader;
-void SkipRecord(DxfReader &reader);

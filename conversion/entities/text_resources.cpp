@@ -4,8 +4,8 @@ const TextStyle &TextStyleNamed(const ConversionState &state, std::string_view n
 {
     static const TextStyle standard;
     const auto find = [&state](std::string_view key) -> const TextStyle * {
-        const auto found = state.TextStyles.constFind(QByteArray(key.data(), qsizetype(key.size())).toUpper());
-        return found == state.TextStyles.cend() ? nullptr : &found.value();
+        const auto found = state.Definitions.textStyles.constFind(QByteArray(key.data(), qsizetype(key.size())).toUpper());
+        return found == state.Definitions.textStyles.cend() ? nullptr : &found.value();
     };
     if (const TextStyle *style = name.empty() ? nullptr : find(name))
         return *style;

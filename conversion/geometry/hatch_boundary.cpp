@@ -1,7 +1,7 @@
 #include "hatch_boundary.h"
 
 #include "circular_arc.h"
-#include "hatch_entity.h"
+#include "hatch_shape.h"
 #include "spline_curve.h"
 
 #include <algorithm>
@@ -154,14 +154,14 @@ private:
 bool kept(int style, int flags)
 {
     switch (style) {
-    case HatchEntity::Outer: return flags & (HatchPath::External | HatchPath::Outermost);
-    case HatchEntity::Ignore: return flags & HatchPath::External;
+    case HatchShape::Outer: return flags & (HatchPath::External | HatchPath::Outermost);
+    case HatchShape::Ignore: return flags & HatchPath::External;
     default: return true;
     }
 }
 } // namespace
 
-std::vector<QPolygonF> HatchLoops(const HatchEntity &hatch, double tolerance)
+std::vector<QPolygonF> HatchLoops(const HatchShape &hatch, double tolerance)
 {
     std::vector<const HatchPath *> paths;
     for (const HatchPath &path : hatch.paths)

@@ -1,6 +1,6 @@
 #include "hatch_pattern.h"
 
-#include "hatch_entity.h"
+#include "hatch_shape.h"
 
 #include <algorithm>
 #include <cmath>

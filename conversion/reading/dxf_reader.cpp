@@ -347,3 +347,9 @@ qint32 DxfPair::integer() const
 }
 
 qint32 DxfPair::wholeNumber() const { return wholeNumberOn(number(), line); }
+
+void SkipRecord(DxfReader &reader)
+{
+    while (reader.ReadGroupCode() != 0)
+        reader.nextLine();
+}

@@ -125,3 +125,7 @@ private:
     std::size_t m_lastStart = 0; // where the last take began in the buffer, and its line, for unread()
     qint64 m_lastStartLine = 1;
 };
+
+/// Skips the rest of an entity or table record: its pairs up to the next group code 0, whose value stays.
+/// Fails as DxfReader::nextPair() does.
+void SkipRecord(DxfReader &reader);

@@ -73,7 +73,7 @@ TEST(Structure, OnlyVisibleEntitiesAreMeasuredAndDrawn)
     // Nothing hidden widened the canvas beyond its default size.
     EXPECT_EQ(c.canvas.width(), 10490.0f);
     EXPECT_EQ(c.canvas.height(), 6605.0f);
-    EXPECT_EQ(c.state.Layers.size(), 6);
+    EXPECT_EQ(c.state.Definitions.layers.size(), 6);
 }
 
 TEST(Structure, LayerTableIsReadAnewOnEachConversion)

@@ -1,4 +1,6 @@
 #include "gui_application.h"
+#include "mtext_entity.h"
+#include "text_entity.h"
 #include "text_layout.h"
 #include "text_limits.h"
 

@@ -115,7 +115,7 @@ void wrap(const std::vector<LineItem> &items, double width, double emptySize, st
 }
 } // namespace
 
-TextShapes LayoutText(const TextEntity &text, const TextStyle &style, FontLibrary &fonts)
+TextShapes LayoutText(const SingleLineText &text, const TextStyle &style, FontLibrary &fonts)
 {
     TextShapes out;
     const double height = textHeight(text.height, style);
@@ -179,7 +179,7 @@ TextShapes LayoutText(const TextEntity &text, const TextStyle &style, FontLibrar
     return finite(std::move(out));
 }
 
-TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibrary &fonts)
+TextShapes LayoutMText(const MultiLineText &text, const TextStyle &style, FontLibrary &fonts)
 {
     TextShapes out;
     const double height = textHeight(text.height, style);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "font_library.h"
-#include "mtext_entity.h"
-#include "text_entity.h"
+#include "multi_line_text.h"
+#include "single_line_text.h"
 #include "text_shapes.h"
 #include "text_style.h"
 
@@ -12,11 +12,11 @@
 /// applied, and the %% codes read. Empty for a hidden attribute, or for a height that is not above 0
 /// when the style fixes none. Never fails: sizes are bounded (text_limits.h), and a text whose shapes
 /// would not be finite gives nothing. The shapes refer to glyphs that `fonts` holds.
-TextShapes LayoutText(const TextEntity &text, const TextStyle &style, FontLibrary &fonts);
+TextShapes LayoutText(const SingleLineText &text, const TextStyle &style, FontLibrary &fonts);
 
 /// The shapes of an MTEXT entity in drawing units, as LayoutText: its inline codes read, paragraphs
 /// set one under another 5/3 of their height times the line spacing apart, lines wrapped at spaces to
 /// the reference width, each paragraph aligned in that width as its \pq code says (justified lines but
 /// its last, and distributed ones, stretched to it at their spaces) or else as the attachment is, the
 /// block placed on the insertion point by its attachment and turned by its direction. Never fails.
-TextShapes LayoutMText(const MTextEntity &text, const TextStyle &style, FontLibrary &fonts);
+TextShapes LayoutMText(const MultiLineText &text, const TextStyle &style, FontLibrary &fonts);

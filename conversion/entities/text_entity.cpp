@@ -2,8 +2,6 @@
 
 #include "dxf_field.h"
 
-TextEntity::TextEntity(Kind kind, DxfTextDecoder decoder) : kind(kind), decoder(std::move(decoder)) {}
-
 bool TextEntity::take(int code, std::string_view v)
 {
     if (m_embedded)
@@ -50,9 +48,4 @@ bool TextEntity::take(int code, std::string_view v)
     case 230: extrusion.z = DxfNumber(v); return true;
     default: return false;
     }
-}
-
-QString TextEntity::text() const
-{
-    return decoder.decode(kind == Kind::AttributeDefinition ? std::string_view(tag) : std::string_view(value));
 }

@@ -10,20 +10,14 @@
 #include <string>
 #include <string_view>
 
-// One TEXT, ATTRIB or ATTDEF entity's own group codes, taken pair by pair.
-// The codes that every entity has (layer, colour, ...) are not its business.
-class TextEntity
+// One TEXT, ATTRIB or ATTDEF entity's own data: a single line of text and
+// where it stands.
+struct SingleLineText
 {
-public:
     enum class Kind { Text, Attribute, AttributeDefinition };
 
     /// An entity of the kind, whose text values `decoder` reads.
-    explicit TextEntity(Kind kind = Kind::Text, DxfTextDecoder decoder = {});
-
-    /// Takes one group code and its value; returns false, changing nothing, for a code that is not
-    /// the entity's own. Throws ConversionError(TypeMismatch) for a text where a number belongs,
-    /// ConversionError(Overflow) for a flag out of the 32-bit range.
-    bool take(int code, std::string_view value);
+    explicit SingleLineText(Kind kind = Kind::Text, DxfTextDecoder decoder = {});
 
     /// The characters to draw: the value (the tag for an ATTDEF), decoded. Never fails.
     QString text() const;
@@ -47,7 +41,4 @@ public:
     int vertical = 0;                     // code 73 (TEXT) or 74 (attributes): 0 baseline, 1 bottom, 2 middle, 3 top
     int attributeFlags = 0;               // code 70 (attributes): 1 = invisible
     Extrusion extrusion;                  // codes 210, 220, 230: the normal of the entity's plane
-
-private:
-    bool m_embedded = false; // after code 101: an embedded MTEXT's codes, which are not the attribute's
 };

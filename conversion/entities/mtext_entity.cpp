@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-MTextEntity::MTextEntity(DxfTextDecoder decoder) : decoder(std::move(decoder)) {}
-
 bool MTextEntity::take(int code, std::string_view v)
 {
     if (m_embedded)

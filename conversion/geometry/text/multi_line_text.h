@@ -9,19 +9,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
-// One MTEXT entity's own group codes, taken pair by pair. The codes that
-// every entity has (layer, colour, ...) are not its business.
-class MTextEntity
+// One MTEXT entity's own data: a text of several lines and paragraphs, with
+// its inline formatting codes, and where it stands.
+struct MultiLineText
 {
-public:
     /// An entity whose text values `decoder` reads.
-    explicit MTextEntity(DxfTextDecoder decoder = {});
-
-    /// Takes one group code and its value; returns false, changing nothing, for a code that is not
-    /// the entity's own. Throws ConversionError(TypeMismatch) for a text where a number belongs,
-    /// ConversionError(Overflow) for a flag out of the 32-bit range.
-    bool take(int code, std::string_view value);
+    explicit MultiLineText(DxfTextDecoder decoder = {}) : decoder(std::move(decoder)) {}
 
     /// The whole text with its inline codes (the code 3 pieces, then code 1), decoded. Never fails.
     QString text() const { return decoder.decode(value); }
@@ -37,8 +32,4 @@ public:
     double rotationDegrees = 0;        // code 50, counter-clockwise; files write degrees, as for TEXT
     double lineSpacing = 1;            // code 44: the factor on the standard line spacing
     Extrusion extrusion;               // codes 210, 220, 230: the normal of the entity's plane
-
-private:
-    bool m_embedded = false; // after code 101: column and context data, whose codes mean other things
-    bool m_columns = false;  // after code 75: the column settings, whose 50s are column heights
 };

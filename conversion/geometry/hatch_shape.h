@@ -1,6 +1,5 @@
 #pragma once
 
-#include "dxf_reader.h"
 #include "extrusion.h"
 #include "spline_curve.h"
 
@@ -72,20 +71,10 @@ struct HatchPatternLine
     std::vector<double> dashes; // code 49, drawing units: above 0 a dash, below 0 a gap, 0 a dot; none: unbroken
 };
 
-// Taken pair by pair in file order. The codes mean different things in
-// different places (10/20 are the elevation point, a vertex, an edge's point
-// and a seed point), so the reading follows the structure: head, paths with
-// their source objects, style and pattern, seed points, gradient.
-class HatchEntity
+// The whole hatch: its boundary paths and what fills them.
+struct HatchShape
 {
-public:
     enum Style { Normal = 0, Outer = 1, Ignore = 2 };
-
-    /// Takes one group-code pair: returns true when the code is the hatch's own here, false, taking nothing,
-    /// for any other (layer, colour, handles of the entity, extended data). Throws
-    /// ConversionError(TypeMismatch) for a text where a number belongs, ConversionError(Overflow) for a
-    /// flag or count beyond 32 bits.
-    bool take(const DxfPair &pair);
 
     /// True for a solid fill, and for a gradient, which is drawn solid.
     bool fillsSolid() const { return solid || gradient; }
@@ -97,14 +86,4 @@ public:
     std::vector<HatchPatternLine> patternLines; // codes 78, 53 and what follows each 53
     double elevation = 0;                       // code 30 of the elevation point
     Extrusion extrusion;                        // codes 210, 220, 230
-
-private:
-    enum class Part { Head, Path, Sources, Pattern, Seeds, Gradient };
-
-    bool takePathCode(const DxfPair &pair);
-    bool takeEdgeCode(const DxfPair &pair);
-
-    Part m_part = Part::Head;
-    bool m_edgeOpen = false;       // an edge of a known type is being read
-    bool m_fitCountTaken = false;  // the spline edge being read has had its 97
 };

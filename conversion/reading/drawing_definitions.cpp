@@ -1,0 +1,203 @@
+#include "drawing_definitions.h"
+
+#include "conversion_error.h"
+#include "dxf_reader.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
+
+// HEADER: the variables that the reading of texts needs.
+void readHeader(DxfReader &reader, DrawingHeader &header)
+{
+    QByteArray *wanted = nullptr;
+    for (;;) {
+        const DxfPair pair = reader.nextPair();
+        if (pair.code == 0 && (pair.is("ENDSEC") || pair.is("EOF")))
+            return;
+        if (pair.code == 9)
+            wanted = pair.is("$ACADVER") ? &header.version : pair.is("$DWGCODEPAGE") ? &header.codePage : nullptr;
+        else if (wanted) {
+            *wanted = bytes(pair.value);
+            wanted = nullptr;
+        }
+    }
+}
+
+// One LAYER record, after its type name.
+void readLayer(DxfReader &reader, DrawingDefinitions &definitions)
+{
+    QByteArray name;
+    Layer layer;
+    for (DxfPair pair; reader.nextInRecord(pair);) {
+        const int code = pair.code;
+        if (code == 2)
+            name = bytes(pair.value);
+        else if (code == 62) {
+            const qint32 color = pair.integer();
+            layer.off = color < 0;
+            layer.color = color < 0 ? -color : color;
+        } else if (code == 70)
+            layer.frozen = pair.integer() & 1;
+        else if (code == 420)
+            layer.trueColor = pair.integer() & 0xFFFFFF;
+    }
+    definitions.layers.add(std::string_view(name.constData(), std::size_t(name.size())), layer);
+}
+
+// One DIMSTYLE record, after its type name: the arrow size the leaders take, times the style's scale.
+void readDimensionStyle(DxfReader &reader, DrawingDefinitions &definitions)
+{
+    QByteArray name;
+    double size = 2.5, scale = 1; // codes 41, 40
+    for (DxfPair pair; reader.nextInRecord(pair);) {
+        const int code = pair.code;
+        if (code == 2)
+            name = bytes(pair.value).toUpper();
+        else if (code == 41)
+            size = pair.number();
+        else if (code == 40)
+            scale = pair.number();
+    }
+    definitions.arrowSizes.insert(name, size * (scale > 0 ? scale : 1));
+}
+
+// One STYLE record, after its type name. A TrueType style may name its family only in its extended
+// data (the first 1000 after 1001 ACAD), leaving the font file empty.
+void readTextStyle(DxfReader &reader, DrawingDefinitions &definitions)
+{
+    TextStyle style;
+    std::string family;
+    QByteArray handle; // code 5, by which other objects name the style
+    bool acadData = false;
+    for (DxfPair pair; reader.nextInRecord(pair);) {
+        const int code = pair.code;
+        const std::string_view value = pair.value;
+        if (code == 5)
+            handle = bytes(value).toUpper();
+        else if (code == 1001)
+            acadData = value == "ACAD";
+        else if (code == 1000 && acadData && family.empty())
+            family.assign(value);
+        else
+            TakeStyleCode(style, code, value);
+    }
+    if (style.fontFile.empty())
+        style.fontFile = family;
+    if (style.flags & 1) // a shape file's record, not a style that texts name
+        return;
+    const QByteArray name = bytes(style.name).toUpper();
+    if (!handle.isEmpty())
+        definitions.textStyleHandles.insert(handle, name);
+    definitions.textStyles.insert(name, style);
+}
+
+// BLOCKS: each definition's name, base point and flags, and its entities as text, read again for each
+// reference. Paper-space blocks are left out.
+void readBlocks(DxfReader &reader, BlockTable &blocks)
+{
+    QFile file(reader.path());
+    SkipRecord(reader);
+    for (;;) {
+        const std::string_view type = reader.nextLine();
+        if (type == "ENDSEC" || type == "EOF")
+            return;
+        if (type != "BLOCK") {
+            SkipRecord(reader);
+            continue;
+        }
+        QByteArray name;
+        BlockDefinition block;
+        for (DxfPair pair; reader.nextInRecord(pair);) {
+            const int code = pair.code;
+            if (code == 2)
+                name = bytes(pair.value);
+            else if (code == 10)
+                block.base.setX(pair.number());
+            else if (code == 20)
+                block.base.setY(pair.number());
+            else if (code == 70)
+                block.flags = pair.integer();
+        }
+        const qint64 start = reader.offset();
+        block.firstLine = reader.currentLine();
+        qint64 end = start;
+        for (;;) {
+            end = reader.offset();
+            const std::string_view entity = reader.nextLine();
+            if (entity == "ENDBLK") {
+                SkipRecord(reader);
+                break;
+            }
+            if (entity == "ENDSEC" || entity == "EOF") {
+                reader.unread(); // a block without its ENDBLK ends with the section
+                break;
+            }
+            SkipRecord(reader);
+        }
+        if (name.isEmpty() || name.toUpper().startsWith("*PAPER_SPACE"))
+            continue;
+        if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
+            throw ConversionError(ConversionError::Kind::OpenFailed,
+                                  QStringLiteral("cannot read the file again: %1").arg(file.errorString()));
+        if (!file.seek(start))
+            throw ConversionError(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file again"));
+        block.text = file.read(end - start);
+        block.text.append("ENDBLK\n");
+        const std::string_view key(name.constData(), std::size_t(name.size()));
+        if (!blocks.add(key, std::move(block)))
+            throw ConversionError(ConversionError::Kind::TooLarge,
+                                  QStringLiteral("the drawing's block definitions take more than %1 MB, more than "
+                                                 "can be held")
+                                      .arg(BlockTable::MaxBytes / (1024 * 1024)));
+    }
+}
+
+// The table records that are kept, each read after its type name up to the next record. Another table is
+// another row and its record reader.
+using RecordReader = void (*)(DxfReader &, DrawingDefinitions &);
+struct TableRecord
+{
+    std::string_view type;
+    RecordReader read;
+};
+constexpr TableRecord TableRecords[] = {
+    {"LAYER", readLayer},
+    {"DIMSTYLE", readDimensionStyle},
+    {"STYLE", readTextStyle},
+};
+
+// TABLES: a record starts at each group code 0; the records of TableRecords are kept.
+void readTables(DxfReader &reader, DrawingDefinitions &definitions)
+{
+    SkipRecord(reader);
+    for (;;) {
+        const std::string_view type = reader.nextLine();
+        if (type == "ENDSEC" || type == "EOF")
+            return;
+        const auto record = std::find_if(std::begin(TableRecords), std::end(TableRecords),
+                                         [type](const TableRecord &r) { return r.type == type; });
+        if (record != std::end(TableRecords))
+            record->read(reader, definitions);
+        else
+            SkipRecord(reader);
+    }
+}
+} // namespace
+
+bool ReadDefinitionSection(DxfReader &reader, std::string_view name, DrawingDefinitions &definitions)
+{
+    if (name == "HEADER")
+        readHeader(reader, definitions.header);
+    else if (name == "TABLES")
+        readTables(reader, definitions);
+    else if (name == "BLOCKS")
+        readBlocks(reader, definitions.blocks);
+    else
+        return false;
+    return true;
+}
