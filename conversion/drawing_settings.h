@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "layer_table.h"
 
 #include <QString>
 
@@ -14,5 +15,6 @@ struct DrawingSettings
     Rgb lineColor = 0xFFFFFF;                    // 0x00BBGGRR
     Rgb backColor = 0x000000;                    // 0x00BBGGRR
     bool fit = false; // the picture holds just the drawing (and the margin around it), not the origin
-    bool drawingColors = false; // each entity in its own colour (colour 7 and what has none in the line colour)
+    bool drawingColors = false;
+    LayerSwitches layerSwitches; // layers shown or hidden whatever the drawing says // each entity in its own colour (colour 7 and what has none in the line colour)
 };

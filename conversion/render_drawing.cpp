@@ -168,6 +168,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         state.DrawingColors = settings.drawingColors;
         // What the measuring pass learns is learnt anew.
         state.Definitions = DrawingDefinitions();
+        state.Definitions.layers.setSwitches(settings.layerSwitches);
         state.TextDecoder = DxfTextDecoder();
         state.Fonts = std::make_shared<FontLibrary>();
         state.Notes.clear();

@@ -4,6 +4,7 @@
 #include "main_window_rules.h"
 #include "numbers.h"
 #include "pan_geometry.h"
+#include "picture_plan.h"
 #include "render_drawing.h"
 #include "wait_cursor.h"
 
@@ -137,7 +138,8 @@ void ConversionRun::work()
         if (m_fit) {
             const DrawingMeasure measure = MeasureDrawing(state.DxfFileName, settings.multiplier, &m_progress);
             m_measuring = false;
-            if (const double fit = MultiplierToFit(measure, settings, m_view); fit > 0)
+            const double margin = SettingNumber(settings.margin, "margin");
+            if (const double fit = MultiplierToFit(measure, margin, settings.fit, m_view); fit > 0)
                 settings.multiplier = MultiplierText(RoundDownSignificant(fit, 3));
             PrepareNewDrawing(state, *canvas, state.DxfFileName);
         }

@@ -1,5 +1,6 @@
 #include "main_window.h"
 
+#include "aci_palette.h"
 #include "conversion_error.h"
 #include "design_line.h"
 #include "design_units.h"
@@ -33,6 +34,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QDir>
+#include <QDockWidget>
+#include <QIcon>
+#include <QListWidget>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QShortcut>
@@ -51,21 +56,25 @@ bool isLeftButton(const QEvent *event)
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_dialogs(Dialogs::standard())
 {
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
     setFont(MainWindowFont());
+    // The designed area is the window's default and smallest size; the status bar lies below it.
+    m_designArea = new QWidget(this);
+    m_designArea->setObjectName(QStringLiteral("designArea"));
+    m_designArea->setMinimumSize(MainWindowSize());
+    m_designArea->installEventFilter(this);
+    setCentralWidget(m_designArea);
     createControls();
     createLines();
-    // The status bar lies below the designed area, which is the window's default and smallest size.
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
-    m_statusBar->setSizeGripEnabled(false);
-    const QSize smallest = MainWindowSize() + QSize(0, m_statusBar->sizeHint().height());
-    setMinimumSize(smallest);
-    resize(smallest);
+    setStatusBar(m_statusBar);
+    createLayersPanel();
+    resize(minimumSizeHint());
     followSize();
     setTabOrder();
     connectControls();
@@ -79,7 +88,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::createControls()
 {
     for (const ControlDesign &design : MainWindowControls()) {
-        QWidget *container = design.container ? findChild<QWidget *>(QLatin1String(design.container)) : this;
+        QWidget *container = design.container ? findChild<QWidget *>(QLatin1String(design.container)) : m_designArea;
         QWidget *control = createControl(design, container);
         control->setObjectName(QLatin1String(design.name));
         // A link's size follows its caption; only its corner is designed.
@@ -284,6 +293,7 @@ DrawingSettings MainWindow::settings() const
         .lineColor = m_lineColorSwatch->fillColor(),
         .backColor = m_backColorSwatch->fillColor(),
         .fit = m_fitToDrawing,
+        .layerSwitches = m_layerSwitches,
     };
 }
 
@@ -300,6 +310,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_designArea && event->type() == QEvent::Resize)
+        followSize();
     if (watched == m_drawWidthBox || watched == m_marginBox) {
         if (event->type() == QEvent::FocusOut) {
             // A context menu or another window taking over is no leaving of the box.
@@ -317,7 +329,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -357,11 +369,14 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
     // A drawing opens as the settings say, its picture from the origin, whatever the last one was fitted to.
     DrawingSettings opening = settings();
     opening.fit = false;
+    opening.layerSwitches.clear();
     ConversionRun run(m_state, opening, std::make_unique<RasterCanvas>());
     PrepareNewDrawing(run.state, *run.canvas, path);
     const ConversionRun::Outcome outcome = convert(run, {}, false);
     if (outcome == ConversionRun::Outcome::Converted) {
         m_fitToDrawing = false;
+        m_layerSwitches.clear();
+        listLayers();
         showFileName();
         return;
     }
@@ -385,6 +400,8 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
     PrepareNewDrawing(again.state, *again.canvas, path);
     if (convert(again) == ConversionRun::Outcome::Converted) {
         m_fitToDrawing = false;
+        m_layerSwitches.clear();
+        listLayers();
         showFileName();
     } else {
         m_multiplierBox->setText(typed);
@@ -567,8 +584,8 @@ void MainWindow::takeOver(ConversionRun &run)
 void MainWindow::followSize()
 {
     const QSize design = MainWindowSize();
-    const int statusHeight = m_statusBar->sizeHint().height();
-    const QSize grown(std::max(0, width() - design.width()), std::max(0, height() - statusHeight - design.height()));
+    const QSize grown(std::max(0, m_designArea->width() - design.width()),
+                      std::max(0, m_designArea->height() - design.height()));
     const auto stretch = [](QWidget *widget, QSize containerDesign, QSize by) {
         const QRect r = widget->property("designRect").toRect();
         const auto far = [](int edge, int extent, int delta) { return edge * 2 > extent ? edge + delta : edge; };
@@ -585,14 +602,7 @@ void MainWindow::followSize()
     }
     m_newsLink->move(m_newsLink->property("designRect").toRect().left(),
                      m_newsLink->property("designRect").toRect().top() + grown.height());
-    m_statusBar->setGeometry(0, height() - statusHeight, width(), statusHeight);
     fitBarsToView();
-}
-
-void MainWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    followSize();
 }
 
 // The bars cover what of the canvas the view does not show, at whatever size the view has.
@@ -616,6 +626,53 @@ void MainWindow::fitBarsToView()
         bar(o)->setPageStep(int(shown[i]));
     }
     m_canvasView->setCustomPointer(larger);
+}
+
+// A dockable panel of the drawing's layers, each with its colour and an on/off box.
+void MainWindow::createLayersPanel()
+{
+    m_layersPanel = new QDockWidget(tr("Layers"), this);
+    m_layersPanel->setObjectName(QStringLiteral("layersPanel"));
+    m_layerList = new QListWidget(m_layersPanel);
+    m_layerList->setObjectName(QStringLiteral("layerList"));
+    m_layersPanel->setWidget(m_layerList);
+    addDockWidget(Qt::RightDockWidgetArea, m_layersPanel);
+    // It shows once a drawing with layers is open, so that the window starts at its designed size.
+    m_layersPanel->hide();
+    connect(m_layerList, &QListWidget::itemChanged, this, &MainWindow::switchLayer);
+}
+
+// The open drawing's layers as its file lists them, on or off as it says.
+void MainWindow::listLayers()
+{
+    const QSignalBlocker quiet(m_layerList);
+    m_layerList->clear();
+    for (const LayerRow &row : m_state.Definitions.layers.rows()) {
+        auto *item = new QListWidgetItem(QString::fromUtf8(row.name), m_layerList);
+        item->setData(Qt::UserRole, row.name);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(row.layer.hidden() ? Qt::Unchecked : Qt::Checked);
+        const Rgb color = row.layer.trueColor >= 0 ? FromTrueColor(quint32(row.layer.trueColor))
+                                                   : AciColor(row.layer.color, m_state.LineColor);
+        QPixmap swatch(12, 12);
+        swatch.fill(ToQColor(color));
+        item->setIcon(QIcon(swatch));
+    }
+    if (m_layerList->count() > 0 && !m_layersPanel->isVisible())
+        m_layersPanel->show();
+}
+
+// A box switched: the drawing is converted again with the layer on or off; a failure puts the box back.
+void MainWindow::switchLayer(QListWidgetItem *item)
+{
+    const QByteArray name = item->data(Qt::UserRole).toByteArray().toUpper();
+    const LayerSwitches before = m_layerSwitches;
+    m_layerSwitches.insert(name, item->checkState() == Qt::Checked);
+    if (!apply()) {
+        m_layerSwitches = before;
+        const QSignalBlocker quiet(m_layerList);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
 }
 
 void MainWindow::showPictureSize()

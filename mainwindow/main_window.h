@@ -13,7 +13,7 @@
 #include "viewport.h"
 
 #include <QPointer>
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 #include <memory>
@@ -26,6 +26,9 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QStatusBar;
+class QDockWidget;
+class QListWidget;
+class QListWidgetItem;
 class LinkLabel;
 class Swatch;
 
@@ -35,7 +38,7 @@ class Swatch;
 // ConversionRun); the window takes over their state, canvas and viewport
 // results through the Viewport interface, which it serves with its scroll
 // bars and canvas.
-class MainWindow : public QWidget, public Viewport
+class MainWindow : public QMainWindow, public Viewport
 {
     Q_OBJECT
 
@@ -84,7 +87,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createControls();
@@ -114,6 +116,9 @@ private:
     void takeOver(ConversionRun &run);
     void applyViewport(const HeadlessViewport &viewport);
     void fitBarsToView();
+    void createLayersPanel();
+    void listLayers();
+    void switchLayer(QListWidgetItem *item);
     void followSize();
 
     // Settings.
@@ -138,6 +143,10 @@ private:
     bool m_converting = false;
     QPointer<ManualWindow> m_manual; // the manual while it is open
     QStatusBar *m_statusBar = nullptr;
+    QWidget *m_designArea = nullptr;  // the designed controls, at their designed places
+    QDockWidget *m_layersPanel = nullptr;
+    QListWidget *m_layerList = nullptr;
+    LayerSwitches m_layerSwitches;    // the layers panel's boxes where they differ from the file
     QString m_pictureText; // the picture's size, as the status bar says it
     QString m_pointerText; // the pointer's place in drawing units
     QString m_noteText;    // the last zoom's note, such as the size limit

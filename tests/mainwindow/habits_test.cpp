@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QSet>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -404,5 +407,54 @@ TEST_F(Habits, FitShowsTheDrawingsOwnExtentsFarFromTheOrigin)
             white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
     EXPECT_GT(white, 600);
     EXPECT_TRUE(warnings.isEmpty());
+}
+} // namespace
+
+namespace {
+TEST_F(Habits, TheLayersPanelListsTheLayersAsTheFileSaysAndItsBoxesRedraw)
+{
+    const QByteArray dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                           "0\nLAYER\n2\nWalls\n70\n0\n62\n1\n"
+                           "0\nLAYER\n2\nHidden\n70\n0\n62\n-5\n"
+                           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nWalls\n10\n1\n20\n5\n11\n10\n21\n5\n"
+                           "0\nLINE\n8\nHidden\n10\n1\n20\n10\n11\n10\n21\n10\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    open(folder.write(QStringLiteral("layers.dxf"), dxf));
+    ASSERT_EQ(window.conversionState().DrawingReady, 1);
+    auto *panel = control<QDockWidget>("layersPanel");
+    EXPECT_FALSE(panel->isHidden());
+    auto *list = control<QListWidget>("layerList");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Walls"));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(0)->icon().pixmap(12, 12).toImage().pixelColor(6, 6), QColor(255, 0, 0));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Hidden"));
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+
+    // Rows of white pixels: y 5 and y 10 at 17.8 pixels a unit, from the bottom edge.
+    const auto litRows = [&] {
+        const QImage image = window.canvas().image();
+        QSet<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                    rows.insert(y);
+        return rows.size();
+    };
+    const int walls = litRows();
+    EXPECT_GT(walls, 0);
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_GT(litRows(), walls);
+    list->item(0)->setCheckState(Qt::Unchecked);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(litRows(), 0);
+    EXPECT_TRUE(warnings.isEmpty());
+
+    // Another drawing starts as its file says.
+    open(folder.write(QStringLiteral("again.dxf"), dxf));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(litRows(), walls);
 }
 } // namespace

@@ -81,10 +81,13 @@ using MainWindowStart = MainWindowTest;
 
 TEST_F(MainWindowStart, StartsAtItsDesignedSizeWhichIsAlsoItsSmallestAndMaximises)
 {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const int status = control<QWidget>("statusBar")->height();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantorel v1.0"));
     EXPECT_EQ(window.size(), QSize(744, 550 + status));
-    EXPECT_EQ(window.minimumSize(), QSize(744, 550 + status));
+    EXPECT_EQ(window.minimumSizeHint(), QSize(744, 550 + status));
+    EXPECT_EQ(control<QWidget>("designArea")->size(), QSize(744, 550));
     EXPECT_GT(window.maximumSize().width(), 10000);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -112,7 +115,7 @@ TEST_F(MainWindowStart, TheViewGrowsWithTheWindowAndTheControlsKeepTheirPlaces)
     open(writeDxf(QStringLiteral("wide.dxf"), LineEntity(0, 0, 45, 10)));
     EXPECT_GT(window.canvas().width(), 10410.0f);
     EXPECT_EQ(hbar()->maximum(), 1);
-    window.resize(window.minimumSize());
+    window.resize(window.minimumSizeHint());
     EXPECT_EQ(control<QWidget>("viewport")->geometry(), view);
     EXPECT_EQ(hbar()->maximum(), int(std::lround(window.canvas().width() - 10410.0f)));
 }
