@@ -1,15 +1,18 @@
 #include "batch_converter.h"
 
 #include "conversion_error.h"
-#include "picture_file.h"
+#include "picture_format.h"
+#include "picture_output.h"
 #include "raster_canvas.h"
 #include "readable_input.h"
 #include "render_drawing.h"
+#include "system_names.h"
 #include "viewport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString OutputPathFor(const BatchJob &job, const QString &input)
@@ -31,6 +37,46 @@ QString OutputPathFor(const BatchJob &job, const QString &input)
     if (!job.outputDir.isEmpty())
         return QDir(job.outputDir).filePath(name);
     return info.dir().filePath(name);
+}
+
+QString OutputClash(const BatchJob &job)
+{
+    QHash<QString, QString> writer; // a picture's full path, and the input that writes it
+    for (const QString &input : job.inputs) {
+        const QString output = OutputPathFor(job, input);
+        if (StreamDescriptor(output) >= 0)
+            continue;
+        const QString key = QDir::cleanPath(QDir::current().absoluteFilePath(output));
+        const auto earlier = writer.constFind(key);
+        if (earlier == writer.cend()) {
+            writer.insert(key, input);
+            continue;
+        }
+        return QStringLiteral("%1 and %2 would both write %3; convert them into different folders")
+            .arg(InputName(*earlier), InputName(input), output);
+    }
+    return QString();
+}
+
+QString MakeOutputFolder(const BatchJob &job)
+{
+    if (job.outputDir.isEmpty())
+        return QString();
+    const QByteArray path = SystemBytes(job.outputDir);
+    // Each folder on the way, from the top; those that exist are left as they are.
+    for (qsizetype end = path.indexOf('/', 1); ; end = path.indexOf('/', end + 1)) {
+        const QByteArray folder = end < 0 ? path : path.left(end);
+        if (::mkdir(folder.constData(), 0777) != 0 && errno != EEXIST)
+            return QStringLiteral("%1: cannot make the output folder: %2").arg(job.outputDir, qt_error_string(errno));
+        if (end < 0)
+            break;
+    }
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0)
+        return QStringLiteral("%1: cannot use the output folder: %2").arg(job.outputDir, qt_error_string(errno));
+    if (!S_ISDIR(info.st_mode))
+        return QStringLiteral("%1: the output folder is a file").arg(job.outputDir);
+    return QString();
 }
 
 namespace {
@@ -59,29 +105,32 @@ ConversionError writeFailed(const QString &file, const QString &cause)
     return error;
 }
 
+bool statOf(const QString &name, struct stat &info) { return ::stat(SystemBytes(name).constData(), &info) == 0; }
+
 // A picture that is newer than its drawing was made from it, by an earlier run.
 bool pictureIsNewer(const QString &output, const QString &input)
 {
-    const QFileInfo in(input), out(output);
-    return output != StandardStream && in.isFile() && out.isFile() && out.lastModified() > in.lastModified();
+    struct stat in, out;
+    return StreamDescriptor(output) < 0 && statOf(input, in) && statOf(output, out) && S_ISREG(in.st_mode) &&
+           S_ISREG(out.st_mode) &&
+           (out.st_mtim.tv_sec > in.st_mtim.tv_sec ||
+            (out.st_mtim.tv_sec == in.st_mtim.tv_sec && out.st_mtim.tv_nsec > in.st_mtim.tv_nsec));
 }
 
-void writePicture(const QImage &image, const QString &output, const QString &format)
+// The output is the input's own file (under another name, or through a link).
+bool isTheInput(const QString &output, const QString &input)
 {
-    if (output != StandardStream) {
-        SavePicture(image, output, format.toLatin1());
-        return;
-    }
-    QFile out;
-    if (!out.open(STDOUT_FILENO, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        throw writeFailed(OutputName(output), QStringLiteral("cannot write the picture: %1").arg(out.errorString()));
-    WritePicture(image, out, format.toLatin1(), OutputName(output));
+    struct stat in, out;
+    return StreamDescriptor(output) < 0 && statOf(input, in) && statOf(output, out) && in.st_dev == out.st_dev &&
+           in.st_ino == out.st_ino;
 }
 
-// The pixels the picture may take: --size, and no side longer than --max-size.
+// The pixels the picture may take: --size, and no side longer than --max-size or than the format allows.
 QSize boundingBox(const BatchJob &job)
 {
-    const int most = job.maxSize > 0 ? job.maxSize : std::numeric_limits<int>::max();
+    int most = job.maxSize > 0 ? job.maxSize : std::numeric_limits<int>::max();
+    if (const int limit = MaxPictureSide(job.format); limit > 0)
+        most = std::min(most, limit);
     const QSize size = job.size.isValid() ? job.size : QSize(most, most);
     return {std::min(size.width(), most), std::min(size.height(), most)};
 }
@@ -137,13 +186,26 @@ void BatchConverter::tellLeftOut(const ConversionState &state, const QString &na
         m_listener->noted(QStringLiteral("%1: %2").arg(name, note));
 }
 
+bool BatchConverter::commitUnlessCancelled(const std::function<void()> &replace)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_cancelled)
+        return false;
+    replace();
+    return true;
+}
+
 bool BatchConverter::convertReporting(const QString &input, ConversionProgress &progress)
 {
     try {
         convertOne(input, progress);
         return true;
     } catch (const ConversionError &error) {
-        m_listener->failed(error.message());
+        // Whether the copy of a stream, the reading or the writing stopped, it reads the same.
+        if (error.kind() == ConversionError::Kind::Cancelled)
+            m_listener->failed(QStringLiteral("%1: cancelled").arg(InputName(input)));
+        else
+            m_listener->failed(error.message());
     } catch (const std::bad_alloc &) {
         m_listener->failed(QStringLiteral("%1: not enough memory for this picture; try a smaller multiplier or fewer jobs")
                               .arg(InputName(input)));
@@ -161,8 +223,7 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
         m_listener->noted(QStringLiteral("%1: left alone: %2 is newer").arg(input, output));
         return;
     }
-    const QFileInfo in(input), out(output);
-    if (output != StandardStream && in.exists() && out.exists() && in.canonicalFilePath() == out.canonicalFilePath())
+    if (isTheInput(output, input))
         throw writeFailed(input, QStringLiteral("the picture would replace the drawing itself; choose another output name"));
 
     const ReadableInput drawing(input, progress);
@@ -189,7 +250,16 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     }
     tellLeftOut(state, drawing.name());
     const QImage picture = canvas.image();
-    writePicture(picture, output, m_job.format);
+    if (const int limit = MaxPictureSide(m_job.format); limit > 0 && std::max(picture.width(), picture.height()) > limit)
+        throw writeFailed(OutputName(output),
+                          QStringLiteral("the picture is %1 x %2 pixels, and a %3 picture has at most %4 pixels a side; "
+                                         "try --max-size %4 or a smaller multiplier")
+                              .arg(picture.width())
+                              .arg(picture.height())
+                              .arg(FormatTitle(m_job.format))
+                              .arg(limit));
+    WritePictureTo(picture, {output, m_job.format, m_job.quality}, progress.cancelRequested,
+                   [this](const std::function<void()> &replace) { return commitUnlessCancelled(replace); });
     m_listener->noted(QStringLiteral("%1: %2 x %3 pixels written to %4")
                          .arg(drawing.name())
                          .arg(picture.width())

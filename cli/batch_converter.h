@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -21,6 +22,7 @@ struct BatchJob
     QString output;                        // one input only: the picture's path; "-" is standard output
     QString outputDir;                     // any number of inputs: pictures go here, named after the inputs
     QString format = QStringLiteral("bmp"); // picture format, a name of WritableFormats()
+    int quality = -1;                      // 0 to 100 for the formats that take one; -1: the format's default
     DrawingSettings settings;
     QSize size;                            // pixels that the picture fills as far as it can; invalid: not asked
     int maxSize = 0;                       // pixels a side may have, else a smaller multiplier; 0: no bound
@@ -31,6 +33,14 @@ struct BatchJob
 /// Where the picture of `input` goes: the job's output, or the input's name with the job's format
 /// as extension, in the output folder or beside the input.
 QString OutputPathFor(const BatchJob &job, const QString &input);
+
+/// Why the job cannot run as given because two of its inputs would write the same picture,
+/// naming both and the picture; empty when each input has a picture of its own.
+QString OutputClash(const BatchJob &job);
+
+/// Makes the job's output folder, with the folders above it, when it does not exist yet. Returns
+/// the failure as "DIR: cause", or an empty text.
+QString MakeOutputFolder(const BatchJob &job);
 
 // Runs a job: every input converted, job.jobs at a time, each with its own
 // canvas and state, and told to a listener.
@@ -49,6 +59,8 @@ public:
 
 private:
     bool convertReporting(const QString &input, ConversionProgress &progress);
+    // Runs `replace` unless the run is cancelled, as one step with respect to cancel(); false when cancelled.
+    bool commitUnlessCancelled(const std::function<void()> &replace);
     void convertOne(const QString &input, ConversionProgress &progress);
     // Tells, as notes, what the conversion of `name` read but did not draw, and why.
     void tellLeftOut(const ConversionState &state, const QString &name);

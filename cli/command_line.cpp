@@ -1,6 +1,8 @@
 #include "command_line.h"
 
+#include "numbers.h"
 #include "picture_format.h"
+#include "picture_output.h"
 #include "readable_input.h"
 
 #include <QColor>
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QThread>
+
+#include <cmath>
 
 namespace {
 // "#RRGGBB" as the canvas's 0x00BBGGRR colour.
@@ -40,6 +44,22 @@ bool parseSize(const QString &text, QSize &size)
         return false;
     size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
     return size.width() >= 1 && size.height() >= 1;
+}
+
+// Qt's parser errors ("Unknown option 'x'.") in the converter's form: lower case, no full stop.
+QString parserError(QString text)
+{
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    if (!text.isEmpty())
+        text[0] = text[0].toLower();
+    return text + QStringLiteral(" (see --help)");
+}
+
+// A setting's number: the text as the window takes it, `least` or more (more than `least` when `above`).
+bool parseNumber(const QString &text, double least, bool above, double &value)
+{
+    return ParseSettingNumber(text, value) && std::isfinite(value) && (above ? value > least : value >= least);
 }
 
 CommandLine usage(const QString &reason)
@@ -102,6 +122,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("line: everything in the line colour; drawing: each entity in its "
                                                     "own colour, colour 7 in the line colour (line)."),
                                      QStringLiteral("line|drawing"), QStringLiteral("line"));
+    const QCommandLineOption quality(QStringLiteral("quality"),
+                                     QStringLiteral("JPEG and WebP quality, 0 to 100 (JPEG 75; WebP 100, which is "
+                                                    "lossless)."),
+                                     QStringLiteral("N"));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Drawings converted at once (default: the number of cores, %1). Each "
                                                  "job holds one picture in memory.")
@@ -116,12 +140,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("Also tells, for each input, what was written or left alone, the "
                                                     "multiplier --size or --max-size chose, and what was not drawn."));
     parser.addOptions({help, version, output, outputDir, format, multiplier, width, margin, lineColour, background, fit,
-                       size, maxSize, colours, jobs, skipExisting, quiet, verbose});
+                       size, maxSize, colours, quality, jobs, skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
                                  QStringLiteral("INPUT.dxf..."));
 
     if (!parser.parse(arguments))
-        return usage(parser.errorText());
+        return usage(parserError(parser.errorText()));
     CommandLine line;
     if (parser.isSet(help)) {
         line.action = CommandLine::Action::Help;
@@ -148,12 +172,25 @@ CommandLine ParseCommandLine(const QStringList &arguments)
 
     if (job.inputs.isEmpty())
         return usage(QStringLiteral("no input drawing given (see --help)"));
+    for (const QCommandLineOption *named : {&output, &outputDir, &format})
+        if (parser.isSet(*named) && parser.value(*named).isEmpty())
+            return usage(QStringLiteral("--%1 takes a name, not an empty text").arg(named->names().constLast()));
+    double number = 0;
+    if (!parseNumber(job.settings.multiplier, 0, true, number))
+        return usage(QStringLiteral("--multiplier takes a number greater than 0, not \"%1\"").arg(job.settings.multiplier));
+    if (!parseNumber(job.settings.drawWidth, 0, false, number) || RoundHalfEven(number) < 1 ||
+        RoundHalfEven(number) > 32767)
+        return usage(QStringLiteral("--width takes a number of pixels from 1 to 32767, not \"%1\"").arg(job.settings.drawWidth));
+    if (!parseNumber(job.settings.margin, 0, false, number))
+        return usage(QStringLiteral("--margin takes a number of per cent, 0 or more, not \"%1\"").arg(job.settings.margin));
     if (!job.output.isEmpty() && (job.inputs.size() > 1 || !job.outputDir.isEmpty()))
         return usage(QStringLiteral("--output takes a single input and no --output-dir; use --output-dir for several"));
     if (job.inputs.count(StandardStream) > 1)
         return usage(QStringLiteral("standard input (-) can be read only once"));
-    if (job.inputs.contains(StandardStream) && job.output.isEmpty())
-        return usage(QStringLiteral("a drawing from standard input needs --output FILE, or -o - for standard output"));
+    for (const QString &input : std::as_const(job.inputs))
+        if (job.output.isEmpty() && StreamDescriptor(input) >= 0)
+            return usage(QStringLiteral("a drawing from %1 needs --output FILE, or -o - for standard output")
+                             .arg(input == StandardStream ? QStringLiteral("standard input") : input));
     if (!parseColour(parser.value(lineColour), job.settings.lineColor) ||
         !parseColour(parser.value(background), job.settings.backColor))
         return usage(QStringLiteral("colours are written #RRGGBB, for example #FF8000"));
@@ -188,6 +225,14 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return usage(QStringLiteral("%1unknown picture format \"%2\"; use one of %3%4")
                          .arg(place, unknown, formatList(),
                               requested.isEmpty() ? QStringLiteral(", or name one with --format") : QString()));
+    }
+    job.quality = DefaultQuality(job.format);
+    if (parser.isSet(quality)) {
+        if (!TakesQuality(job.format))
+            return usage(QStringLiteral("--quality is for JPEG and WebP pictures, not %1").arg(FormatTitle(job.format)));
+        job.quality = parser.value(quality).toInt(&whole);
+        if (!whole || job.quality < 0 || job.quality > 100)
+            return usage(QStringLiteral("--quality takes a whole number from 0 to 100, not \"%1\"").arg(parser.value(quality)));
     }
     return line;
 }

@@ -1,5 +1,7 @@
 #include "console.h"
 
+#include "system_names.h"
+
 #include <QFileInfo>
 #include <QLocale>
 
@@ -27,7 +29,8 @@ void writeAll(const QByteArray &bytes)
     }
 }
 
-QByteArray lineBytes(const QString &line) { return "vantorel-convert: " + line.toUtf8() + '\n'; }
+// Names in the line go out as the bytes the system gave them.
+QByteArray lineBytes(const QString &line) { return "vantorel-convert: " + SystemBytes(line) + '\n'; }
 
 // Columns of the terminal on standard error; 80 when it does not say.
 int terminalColumns()
@@ -40,6 +43,19 @@ QString dataSize(qint64 bytes) { return QLocale::c().formattedDataSize(bytes, 1,
 } // namespace
 
 void SayLine(const QString &line) { writeAll(lineBytes(line)); }
+
+QString ConversionStatus(const QString &name, qint64 read, qint64 total, bool alone)
+{
+    if (total <= 0)
+        return QStringLiteral("%1 %2 read").arg(name, dataSize(read));
+    // Readers that share a pass read a little past their parts, and --size reads the drawing more than
+    // twice: the count may pass the total, which the line never shows.
+    read = std::min(read, total);
+    const int percent = int(100 * read / total);
+    if (!alone)
+        return QStringLiteral("%1 %2%").arg(name).arg(percent);
+    return QStringLiteral("%1 %2% (%3 of %4 over both passes)").arg(name).arg(percent).arg(dataSize(read), dataSize(total));
+}
 
 Console::Console(qsizetype inputs, bool verbose, bool statusLine) : m_inputs(inputs), m_verbose(verbose)
 {
@@ -106,7 +122,7 @@ void Console::follow(std::stop_token stop)
         const QString text = (QStringLiteral("vantorel-convert: ") + now).left(terminalColumns() - 1);
         if (m_statusShown && text == m_statusText)
             continue;
-        writeAll(ClearLine + text.toUtf8());
+        writeAll(ClearLine + SystemBytes(text));
         m_statusShown = true;
         m_statusText = text;
     }
@@ -115,20 +131,9 @@ void Console::follow(std::stop_token stop)
 QString Console::status() const
 {
     QStringList parts;
-    for (const Running &r : m_running) {
-        const qint64 read = r.progress->bytesRead.load(std::memory_order_relaxed);
-        const qint64 total = r.progress->bytesTotal.load(std::memory_order_relaxed);
-        const QString name = QFileInfo(r.name).fileName();
-        if (total <= 0)
-            parts << QStringLiteral("%1 %2 read").arg(name, dataSize(read));
-        else if (m_inputs == 1)
-            parts << QStringLiteral("%1 %2% (%3 of %4 over both passes)")
-                         .arg(name)
-                         .arg(int(100 * r.progress->fraction()))
-                         .arg(dataSize(read), dataSize(total));
-        else
-            parts << QStringLiteral("%1 %2%").arg(name).arg(int(100 * r.progress->fraction()));
-    }
+    for (const Running &r : m_running)
+        parts << ConversionStatus(QFileInfo(r.name).fileName(), r.progress->bytesRead.load(std::memory_order_relaxed),
+                                  r.progress->bytesTotal.load(std::memory_order_relaxed), m_inputs == 1);
     const QString running = parts.join(QStringLiteral(", "));
     if (m_inputs == 1)
         return running;

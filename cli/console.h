@@ -14,6 +14,10 @@
 /// Writes "vantorel-convert: `line`" to standard error as one whole line, in one write.
 void SayLine(const QString &line);
 
+/// What the status line says of the conversion of `name` under way, `read` bytes of `total` (0: not
+/// known yet, while a stream is copied); with the bytes when it is the run's `alone` input.
+QString ConversionStatus(const QString &name, qint64 read, qint64 total, bool alone);
+
 // The converter's voice on standard error: every message one whole line, and,
 // on request (for a terminal), a status line below them that follows the
 // conversions under way once the run has lasted about a second.

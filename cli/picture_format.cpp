@@ -25,3 +25,37 @@ QString FormatFor(const QString &path, const QString &requested)
         format = QStringLiteral("bmp");
     return WritableFormats().contains(format) ? format : QString();
 }
+
+int MaxPictureSide(const QString &format)
+{
+    // The sizes that the formats' headers can hold.
+    if (format == QLatin1String("webp"))
+        return 16383;
+    if (format == QLatin1String("jpg") || format == QLatin1String("jpeg"))
+        return 65535;
+    return 0;
+}
+
+bool TakesQuality(const QString &format)
+{
+    return format == QLatin1String("jpg") || format == QLatin1String("jpeg") || format == QLatin1String("webp");
+}
+
+int DefaultQuality(const QString &format)
+{
+    // Line art suffers from lossy WebP, and its encoder writes lossless at 100.
+    if (format == QLatin1String("webp"))
+        return 100;
+    return TakesQuality(format) ? 75 : -1;
+}
+
+QString FormatTitle(const QString &format)
+{
+    if (format == QLatin1String("webp"))
+        return QStringLiteral("WebP");
+    if (format == QLatin1String("jpg") || format == QLatin1String("jpeg"))
+        return QStringLiteral("JPEG");
+    if (format == QLatin1String("tif") || format == QLatin1String("tiff"))
+        return QStringLiteral("TIFF");
+    return format.toUpper();
+}

@@ -1,5 +1,8 @@
 #include "readable_input.h"
 
+#include "interruption.h"
+#include "system_names.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -28,7 +31,7 @@ bool readsOnce(const QString &input)
     if (input == StandardStream)
         return true;
     struct stat info;
-    return ::stat(QFile::encodeName(input).constData(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+    return ::stat(SystemBytes(input).constData(), &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 } // namespace
 
@@ -44,15 +47,22 @@ QString OutputName(const QString &output)
 
 ReadableInput::ReadableInput(const QString &input, ConversionProgress &progress) : m_input(input), m_name(InputName(input))
 {
-    if (!readsOnce(input))
+    if (!readsOnce(input)) {
+        if (QtReachesName(input))
+            return;
+        // A name that is no UTF-8: the conversion opens it through this process's descriptor of it.
+        m_alias = ::open(SystemBytes(input).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_alias < 0)
+            throw failure(m_name, QStringLiteral("cannot open the file: %1").arg(qt_error_string(errno)));
         return;
+    }
     if (input == StandardStream) {
         copy(STDIN_FILENO, progress);
         return;
     }
     // Opened without waiting for a writer: the copy waits for it, and for a cancel.
     QFile source;
-    const int fd = ::open(QFile::encodeName(input).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(SystemBytes(input).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0 || !source.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
         throw failure(m_name, QStringLiteral("cannot open the file: %1").arg(qt_error_string(errno)));
     copy(source.handle(), progress);
@@ -66,6 +76,7 @@ void ReadableInput::copy(int source, ConversionProgress &progress)
     m_copy = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("vantorel-convert-XXXXXX.dxf")));
     if (!m_copy->open())
         throw copyFailed();
+    m_removedIfInterrupted = std::make_unique<TemporaryFile>(QFile::encodeName(m_copy->fileName()));
     // Plain reads, which return what the stream has so far, so that the progress moves with it;
     // each waits a moment at most, so that a cancel is seen while the stream is idle.
     QByteArray block(CopyBlock, Qt::Uninitialized);
@@ -94,11 +105,22 @@ void ReadableInput::copy(int source, ConversionProgress &progress)
         throw copyFailed();
 }
 
-QString ReadableInput::path() const { return m_copy ? m_copy->fileName() : m_input; }
+ReadableInput::~ReadableInput()
+{
+    if (m_alias >= 0)
+        ::close(m_alias);
+}
+
+QString ReadableInput::path() const
+{
+    if (m_copy)
+        return m_copy->fileName();
+    return m_alias >= 0 ? QStringLiteral("/proc/self/fd/%1").arg(m_alias) : m_input;
+}
 
 ConversionError ReadableInput::named(const ConversionError &error) const
 {
-    if (!m_copy)
+    if (!m_copy && m_alias < 0)
         return error;
     ConversionError renamed(error.kind(), error.cause());
     renamed.setPlace(m_name, error.line());

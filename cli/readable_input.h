@@ -2,6 +2,7 @@
 
 #include "conversion_error.h"
 #include "conversion_progress.h"
+#include "interruption.h"
 
 #include <QString>
 #include <QTemporaryFile>
@@ -10,7 +11,9 @@
 
 // A drawing as the conversion reads it, twice: the named file itself, or, for
 // standard input ("-") and inputs that give their bytes only once (a pipe, a
-// FIFO), a copy in a temporary file that is removed with this object.
+// FIFO), a copy in a temporary file that is removed with this object. A file
+// whose name Qt cannot reach (bytes that are no UTF-8) is read through a
+// descriptor of its own.
 class ReadableInput
 {
 public:
@@ -18,6 +21,9 @@ public:
     /// Throws ConversionError(OpenFailed) naming the input when it cannot be read or copied, and
     /// ConversionError(Cancelled) when `progress` asks for a cancel during the copy.
     ReadableInput(const QString &input, ConversionProgress &progress);
+    ~ReadableInput();
+    ReadableInput(const ReadableInput &) = delete;
+    ReadableInput &operator=(const ReadableInput &) = delete;
 
     /// What the conversion opens: the input, or its copy.
     QString path() const;
@@ -33,7 +39,9 @@ private:
 
     QString m_input;
     QString m_name;
+    std::unique_ptr<TemporaryFile> m_removedIfInterrupted; // the copy; declared first, so forgotten once removed
     std::unique_ptr<QTemporaryFile> m_copy;
+    int m_alias = -1; // the descriptor that a name Qt cannot reach is read through
 };
 
 /// The name that stands for standard input and standard output on the command line.

@@ -4,7 +4,9 @@
 set -euo pipefail
 # hershey-fonts-data and fonts-liberation2: the single-stroke and the TrueType fonts that text is drawn with.
 # ccache: the later builds of CI (the package's) reuse the objects of the first.
-packages=(cmake g++ make ccache qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core hershey-fonts-data fonts-liberation2 parallel)
+# qt6-image-formats-plugins: Qt's TIFF and WebP writers, which the converter offers.
+packages=(cmake g++ make ccache qt6-base-dev libgl-dev libgtest-dev fonts-dejavu-core hershey-fonts-data fonts-liberation2 parallel
+          qt6-image-formats-plugins)
 if [ "${1:-}" = --package ]; then
     # dpkg-dev: dpkg-shlibdeps works out the libraries' packages; file: CPack finds the programs
     # with it; appstream and desktop-file-utils validate the software centre's and the menu's entries.

@@ -42,15 +42,19 @@ void CheckCanvasSize(double widthTwips, double heightTwips, const QString &advic
                                              "check the margin and the multiplier")
                                   .arg(w, 0, 'f', 1)
                                   .arg(h, 0, 'f', 1));
-    if (!CanvasSizeFits(widthTwips, heightTwips))
+    if (!CanvasSizeFits(widthTwips, heightTwips)) {
+        // Named after the limit it passes: a side, or the count of pixels.
+        const bool sideTooLong = w > MaxCanvasSide || h > MaxCanvasSide;
+        const QString limit = sideTooLong ? QStringLiteral("longer than the %1 pixels a side").arg(MaxCanvasSide, 0, 'f', 0)
+                                          : QStringLiteral("more than the %1 million pixels in all")
+                                                .arg(MaxCanvasPixels / 1e6, 0, 'f', 0);
         throw ConversionError(ConversionError::Kind::TooLarge,
-                              QStringLiteral("the picture would be %1 x %2 pixels, larger than the %3 x %3 "
-                                             "pixels (%4 million in all) that can be made; %5")
+                              QStringLiteral("the picture would be %1 x %2 pixels, %3 that can be made; %4")
                                   .arg(RoundHalfEven(w), 0, 'g', 10)
                                   .arg(RoundHalfEven(h), 0, 'g', 10)
-                                  .arg(MaxCanvasSide, 0, 'f', 0)
-                                  .arg(MaxCanvasPixels / 1e6, 0, 'f', 0)
+                                  .arg(limit)
                                   .arg(advice.isEmpty() ? QStringLiteral("try a smaller multiplier or margin") : advice));
+    }
 }
 
 void CheckDrawWidth(double pixels)

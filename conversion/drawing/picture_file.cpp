@@ -78,19 +78,42 @@ bool writeBmp24(const QImage &image, QIODevice &device)
     return true;
 }
 
-// Encodes `image` onto `device`; returns why that failed, or an empty text.
-QString encode(const QImage &image, QFileDevice &device, const QByteArray &format)
+// Why `device` refused bytes, when it said; empty when it did not (then the encoder failed on its own).
+QString deviceError(const QIODevice &device)
 {
+    if (const auto *file = qobject_cast<const QFileDevice *>(&device))
+        return file->error() != QFileDevice::NoError ? file->errorString() : QString();
+    const QString said = device.errorString();
+    return said == QIODevice::tr("Unknown error") ? QString() : said;
+}
+
+// Encodes `image` onto `device`; returns why that failed, or an empty text.
+QString encode(const QImage &image, QIODevice &device, const QByteArray &format, int quality)
+{
+    auto flushed = [&device] {
+        auto *file = qobject_cast<QFileDevice *>(&device);
+        return !file || file->flush();
+    };
     if (format.compare("bmp", Qt::CaseInsensitive) == 0 && image.format() == QImage::Format_RGB32) {
-        if (writeBmp24(image, device) && device.flush())
+        // Its header holds the file's size in 32 bits.
+        if (quint64((image.width() * qint64(3) + 3) / 4 * 4) * quint64(image.height()) + 54 > 0xFFFFFFFFu)
+            return QStringLiteral("the picture is too large for a BMP file (4 GiB at most)");
+        if (writeBmp24(image, device) && flushed())
             return QString();
-        return device.error() != QFileDevice::NoError ? device.errorString() : QStringLiteral("the picture is too large for a BMP file");
+        const QString cause = deviceError(device);
+        return cause.isEmpty() ? QStringLiteral("the file took fewer bytes than written") : cause;
     }
     QImageWriter writer(&device, format);
+    if (quality >= 0)
+        writer.setQuality(quality);
     // Qt writes an opaque 32-bit image as a 24-bit BMP, row by row, with no copy of the picture.
-    if (writer.write(image) && device.flush())
+    if (writer.write(image) && flushed())
         return QString();
-    return device.error() != QFileDevice::NoError ? device.errorString() : writer.errorString();
+    if (const QString cause = deviceError(device); !cause.isEmpty())
+        return cause;
+    if (writer.error() != QImageWriter::UnknownError)
+        return writer.errorString();
+    return QStringLiteral("the %1 encoder failed").arg(QString::fromLatin1(format.toUpper()));
 }
 } // namespace
 
@@ -115,7 +138,7 @@ void SavePicture(const QImage &image, const QString &path, const QByteArray &for
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw writeFailed(path, file.errorString());
-    if (const QString reason = encode(image, file, format); !reason.isEmpty()) {
+    if (const QString reason = encode(image, file, format, -1); !reason.isEmpty()) {
         file.cancelWriting();
         throw writeFailed(path, reason);
     }
@@ -123,8 +146,8 @@ void SavePicture(const QImage &image, const QString &path, const QByteArray &for
         throw writeFailed(path, file.errorString());
 }
 
-void WritePicture(const QImage &image, QFileDevice &device, const QByteArray &format, const QString &name)
+void WritePicture(const QImage &image, QIODevice &device, const QByteArray &format, const QString &name, int quality)
 {
-    if (const QString reason = encode(image, device, format); !reason.isEmpty())
+    if (const QString reason = encode(image, device, format, quality); !reason.isEmpty())
         throw writeFailed(name, reason);
 }

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <QString>
 
-class QFileDevice;
+class QIODevice;
 
 enum class PictureFormat { Bmp, Png };
 
@@ -20,5 +20,8 @@ void SavePicture(const QImage &image, const QString &path, PictureFormat format 
 void SavePicture(const QImage &image, const QString &path, const QByteArray &format);
 
 /// Writes `image` in `format` to the open `device` and flushes it; `name` is the place that a
-/// failure names. Throws ConversionError(WriteFailed) for an unknown format or a failed write.
-void WritePicture(const QImage &image, QFileDevice &device, const QByteArray &format, const QString &name);
+/// failure names. `quality` (0 to 100) goes to encoders that take one; -1 leaves their own.
+/// Throws ConversionError(WriteFailed) for an unknown format or a failed write, with the cause
+/// that the device (its errno) or the encoder gave.
+void WritePicture(const QImage &image, QIODevice &device, const QByteArray &format, const QString &name,
+                  int quality = -1);

@@ -95,6 +95,9 @@ void DxfReader::start()
     if (m_end >= sentinel && std::memcmp(m_buffer.get(), BinarySentinel, sentinel) == 0)
         fail(ConversionError::Kind::BadFile,
              QStringLiteral("this is a binary DXF file; save the drawing as an ASCII DXF file and open that"));
+    // Editors that save UTF-8 may put a byte-order mark before the first group code.
+    if (m_bufferStart == 0 && m_end >= 3 && std::memcmp(m_buffer.get(), "\xEF\xBB\xBF", 3) == 0)
+        m_pos = 3;
 }
 
 DxfReader::~DxfReader() = default;

@@ -1,16 +1,20 @@
 #include "bad_inputs.h"
 #include "converter_run.h"
+#include "picture_format.h"
 #include "test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <ostream>
 #include <string>
 
@@ -116,27 +120,86 @@ TEST(BadInput, UnwritableOutputFolder)
         << run.err.toStdString();
 }
 
-TEST(BadInput, FullDiskKeepsTheEarlierPicture)
+TEST(BadInput, FullDiskSaysSoForEveryFormatAndKeepsTheEarlierPicture)
 {
     TestFolder folder;
     const QString mountPoint = folder.path(QStringLiteral("small"));
     QDir().mkpath(mountPoint);
     if (mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "cannot mount a small tmpfs here";
-    const QString output = mountPoint + QStringLiteral("/p.bmp");
-    {
-        QFile f(output);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Earlier);
+    // Lines of colours that no encoder packs into 64 kB.
+    QByteArray lines;
+    for (int i = 0; i < 400; ++i)
+        lines += "0\nLINE\n62\n" + QByteArray::number(1 + i % 254) + "\n10\n" + QByteArray::number(i % 37) + "\n20\n" +
+                 QByteArray::number(i % 23) + "\n11\n" + QByteArray::number(i % 29 + 3) + "\n21\n" +
+                 QByteArray::number(i % 19 + 7) + "\n";
+    const QString dxf = folder.write(QStringLiteral("p.dxf"), EntitiesDxf(lines));
+    QStringList formats;
+    for (const QString &format : WritableFormats())
+        if (format != QLatin1String("jpeg") && format != QLatin1String("tiff"))
+            formats << format;
+    for (const QString &format : formats) {
+        SCOPED_TRACE(format.toStdString());
+        const QString output = mountPoint + QStringLiteral("/p.") + format;
+        {
+            QFile f(output);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(Earlier);
+        }
+        const ConverterRun run = convert({QStringLiteral("--colors"), QStringLiteral("drawing"), QStringLiteral("-m"),
+                                          QStringLiteral("40"), QStringLiteral("-o"), output, dxf});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, QStringLiteral("vantorel-convert: %1: cannot write the picture: No space left on device\n").arg(output));
+        EXPECT_EQ(contents(output), Earlier);
+        EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(output).fileName()});
+        QFile::remove(output);
     }
-    const QString dxf = folder.write(QStringLiteral("p.dxf"), Point);
-    const ConverterRun run = convert({QStringLiteral("-o"), output, dxf}); // a 900 kB picture into 64 kB
-    const QStringList left = QDir(mountPoint).entryList(QDir::Files | QDir::Hidden);
-    const QByteArray kept = contents(output);
     umount(mountPoint.toLocal8Bit().constData());
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("cannot write the picture"))) << run.err.toStdString();
-    EXPECT_EQ(kept, Earlier);
-    EXPECT_EQ(left, QStringList{QStringLiteral("p.bmp")});
+}
+
+TEST(BadInput, AFileSizeLimitIsNamedAsTheCause)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("p.dxf"), Point);
+    const QString output = folder.path(QStringLiteral("p.bmp"));
+    folder.write(QStringLiteral("p.bmp"), Earlier);
+    QProcess p;
+    p.setChildProcessModifier([] {
+        // 64 kB a file; past it a write fails with EFBIG instead of the signal ending the process.
+        const rlimit limit{64 << 10, 64 << 10};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_IGN);
+    });
+    p.start(QStringLiteral(VANTOREL_CONVERT), {QStringLiteral("-o"), output, dxf});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardError()),
+              QStringLiteral("vantorel-convert: %1: cannot write the picture: File too large\n").arg(output));
+    EXPECT_EQ(contents(output), Earlier);
+    EXPECT_EQ(QDir(folder.path(QString())).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("p.bmp"), QStringLiteral("p.dxf")}));
+}
+
+TEST(BadInput, AFormatsOwnSizeLimitIsNamedAndMaxSizeKeepsWithinIt)
+{
+    if (!WritableFormats().contains(QStringLiteral("webp")))
+        GTEST_SKIP() << "no WebP writer in this Qt";
+    TestFolder folder;
+    // 200 x 10 units: at -m 100 with --fit, 20004 x 1004 pixels, beyond WebP's 16383 a side.
+    const QString dxf = folder.write(QStringLiteral("p.dxf"), EntitiesDxf("0\nLINE\n10\n0\n20\n0\n11\n200\n21\n10\n"));
+    const QString webp = folder.path(QStringLiteral("p.webp"));
+    const ConverterRun tooWide = convert({QStringLiteral("--fit"), QStringLiteral("-m"), QStringLiteral("100"),
+                                          QStringLiteral("-o"), webp, dxf});
+    EXPECT_EQ(tooWide.exitCode, 1);
+    EXPECT_EQ(tooWide.err, QStringLiteral("vantorel-convert: %1: the picture is 20004 x 1004 pixels, and a WebP picture "
+                                          "has at most 16383 pixels a side; try --max-size 16383 or a smaller multiplier\n")
+                               .arg(webp));
+    EXPECT_FALSE(QFileInfo::exists(webp));
+    const ConverterRun bounded = convert({QStringLiteral("--fit"), QStringLiteral("-m"), QStringLiteral("100"),
+                                          QStringLiteral("--max-size"), QStringLiteral("20000"), QStringLiteral("-o"), webp, dxf});
+    EXPECT_EQ(bounded.exitCode, 0) << bounded.err.toStdString();
+    const QImage picture(webp);
+    EXPECT_LE(picture.width(), 16383);
+    EXPECT_GE(picture.width(), 16382);
 }
 } // namespace

@@ -1,3 +1,4 @@
+#include "console.h"
 #include "converter_run.h"
 #include "test_files.h"
 
@@ -198,6 +199,24 @@ TEST(Progress, ALineOnATerminalWhileARunLasts)
         EXPECT_FALSE(shown.contains('\n'));
     }
 }
+TEST(Progress, TheLineNeverShowsMoreThanTheTotal)
+{
+    const struct
+    {
+        qint64 read, total;
+        bool alone;
+        const char *text;
+    } cases[] = {
+        {0, 0, true, "d.dxf 0 bytes read"},
+        {2000, 0, false, "d.dxf 2.0 kB read"},
+        {82'600'000, 165'100'000, true, "d.dxf 50% (82.6 MB of 165.1 MB over both passes)"},
+        {167'000'000, 165'100'000, true, "d.dxf 100% (165.1 MB of 165.1 MB over both passes)"},
+        {167'000'000, 165'100'000, false, "d.dxf 100%"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ConversionStatus(QStringLiteral("d.dxf"), c.read, c.total, c.alone), QString::fromLatin1(c.text));
+}
+
 // Waits until the process `pid` has `path` open; false when it has not within a minute.
 bool holdsOpen(qint64 pid, const QString &path)
 {
@@ -235,7 +254,9 @@ TEST(Interrupt, ASignalCancelsCleanlyAndEndsTheRunByIt)
         ::kill(pid_t(p.processId()), signal);
         ASSERT_TRUE(p.waitForFinished(60000));
         err += p.readAllStandardError();
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit); // ended by the signal, as its parent expects
+        // 128 and the signal's number, as a shell gives for a program that a signal ended.
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 128 + signal);
         EXPECT_TRUE(err.endsWith(QStringLiteral("vantorel-convert: %1: cancelled\n").arg(fifo).toUtf8())) << err.toStdString();
         EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("good.bmp")});
     }

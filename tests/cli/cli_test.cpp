@@ -91,13 +91,67 @@ TEST(Convert, BadUsageExitsTwo)
         {QStringLiteral("--max-size"), QStringLiteral("0"), dxf},
         {QStringLiteral("--max-size"), QStringLiteral("large"), dxf},
         {QStringLiteral("--colors"), QStringLiteral("rainbow"), dxf},
+        // Settings that no conversion can use are found before any conversion starts.
+        {QStringLiteral("-m"), QStringLiteral("0"), dxf},
+        {QStringLiteral("-m"), QStringLiteral("-2"), dxf},
+        {QStringLiteral("-m"), QStringLiteral("abc"), dxf},
+        {QStringLiteral("-m"), QStringLiteral("1e999"), dxf},
+        {QStringLiteral("-w"), QStringLiteral("0"), dxf},
+        {QStringLiteral("-w"), QStringLiteral("40000"), dxf},
+        {QStringLiteral("--margin"), QStringLiteral("-30"), dxf},
+        {QStringLiteral("--margin"), QStringLiteral("wide"), dxf},
+        {QStringLiteral("--format"), QString(), dxf},
+        {QStringLiteral("-o"), QString(), dxf},
+        {QStringLiteral("-d"), QString(), dxf},
+        {QStringLiteral("--quality"), QStringLiteral("101"), QStringLiteral("--format"), QStringLiteral("jpg"), dxf},
+        {QStringLiteral("--quality"), QStringLiteral("-1"), QStringLiteral("--format"), QStringLiteral("jpg"), dxf},
+        {QStringLiteral("--quality"), QStringLiteral("high"), QStringLiteral("--format"), QStringLiteral("jpg"), dxf},
+        {QStringLiteral("--quality"), QStringLiteral("80"), dxf}, // BMP takes none
+        // Qt's own options are no options of the converter.
+        {QStringLiteral("--platform"), QStringLiteral("foo"), dxf},
+        {QStringLiteral("-platform"), QStringLiteral("foo"), dxf},
+        {QStringLiteral("--reverse"), dxf},
+        {QStringLiteral("--style"), QStringLiteral("fusion"), dxf},
+        {QStringLiteral("--qwindowgeometry"), QStringLiteral("1x1"), dxf},
     };
     for (const QStringList &args : cases) {
         const ConverterRun run = convert(args);
         EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
+        // One line, in the converter's form.
         EXPECT_TRUE(run.err.startsWith(QStringLiteral("vantorel-convert: "))) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith(QLatin1Char('\n')));
     }
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("p.bmp"))));
+}
+
+TEST(Convert, UsageMessagesSayWhatIsWrong)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("p.dxf"), Point);
+    const struct
+    {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--bogus"), dxf}, "unknown option 'bogus' (see --help)"},
+        {{QStringLiteral("--platform"), QStringLiteral("foo"), dxf}, "unknown option 'platform' (see --help)"},
+        {{QStringLiteral("-o")}, "missing value after '-o' (see --help)"},
+        {{QStringLiteral("-m"), QStringLiteral("0"), dxf}, "--multiplier takes a number greater than 0, not \"0\""},
+        {{QStringLiteral("-w"), QStringLiteral("0"), dxf}, "--width takes a number of pixels from 1 to 32767, not \"0\""},
+        {{QStringLiteral("--margin"), QStringLiteral("-30"), dxf}, "--margin takes a number of per cent, 0 or more, not \"-30\""},
+        {{QStringLiteral("--format"), QString(), dxf}, "--format takes a name, not an empty text"},
+        {{QStringLiteral("--quality"), QStringLiteral("80"), QStringLiteral("--format"), QStringLiteral("png"), dxf},
+         "--quality is for JPEG and WebP pictures, not PNG"},
+        {{QStringLiteral("--quality"), QStringLiteral("101"), QStringLiteral("--format"), QStringLiteral("jpg"), dxf},
+         "--quality takes a whole number from 0 to 100, not \"101\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        const ConverterRun run = convert(c.args);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, QStringLiteral("vantorel-convert: %1\n").arg(QString::fromUtf8(c.message)));
+    }
 }
 
 TEST(Convert, HelpAndVersion)
@@ -129,6 +183,20 @@ TEST(Convert, ManualPageDescribesEveryOptionOfTheHelp)
     // Both say what running several jobs costs.
     EXPECT_TRUE(help.contains(QStringLiteral("one picture per job")));
     EXPECT_TRUE(manual.contains(QStringLiteral("one picture per job")));
+}
+
+TEST(Convert, ManualPageListsWhatIsDrawn)
+{
+    QFile page(QStringLiteral(VANTOREL_MANUAL));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(page.readAll());
+    const QString description = manual.section(QStringLiteral(".SH DESCRIPTION"), 1).section(QStringLiteral(".SH "), 0, 0)
+                                    .simplified();
+    for (const char *kind : {"points", "lines", "polylines", "3D polylines", "meshes", "circles", "arcs", "ellipses",
+                             "splines", "solids", "traces", "3D faces", "raster images", "endless lines", "rays",
+                             "hatches", "text", "multi-line text", "block references", "attributes", "dimensions",
+                             "tables", "leaders", "multileaders", "multilines"})
+        EXPECT_TRUE(description.contains(QString::fromLatin1(kind))) << kind;
 }
 
 TEST(Convert, NeverWritesOverItsOwnInput)

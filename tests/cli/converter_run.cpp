@@ -31,7 +31,31 @@ ConverterRun RunConverter(const QStringList &args, const QByteArray &input, cons
         run.exitCode = p.exitCode();
     }
     run.out = p.readAllStandardOutput();
-    run.err = QString::fromUtf8(p.readAllStandardError());
+    run.errBytes = p.readAllStandardError();
+    run.err = QString::fromUtf8(run.errBytes);
+    return run;
+}
+
+ConverterRun RunShell(const QString &script, const QString &folder)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CONVERTER"), QStringLiteral(VANTOREL_CONVERT));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(folder);
+    p.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
+    p.closeWriteChannel();
+    ConverterRun run;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        run.exitCode = -2;
+    } else if (p.exitStatus() == QProcess::NormalExit) {
+        run.exitCode = p.exitCode();
+    }
+    run.out = p.readAllStandardOutput();
+    run.errBytes = p.readAllStandardError();
+    run.err = QString::fromUtf8(run.errBytes);
     return run;
 }
 

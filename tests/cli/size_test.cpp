@@ -108,7 +108,7 @@ TEST(MaxSize, ATooLargeDrawingConvertsAtALowerMultiplier)
     const QByteArray large = rectangle(0, 0, 2000, 1000);
     const Made failing = convert(large, {});
     EXPECT_EQ(failing.run.exitCode, 1);
-    EXPECT_TRUE(failing.run.err.contains(QStringLiteral("larger than"))) << failing.run.err.toStdString();
+    EXPECT_TRUE(failing.run.err.contains(QStringLiteral("longer than the 30000 pixels a side"))) << failing.run.err.toStdString();
 
     const Made made = convert(large, {QStringLiteral("-v"), QStringLiteral("--max-size"), QStringLiteral("1500")});
     ASSERT_EQ(made.run.exitCode, 0) << made.run.err.toStdString();

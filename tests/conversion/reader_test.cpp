@@ -55,7 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                     CutCase{"LoneCr", "a\rb\r", {"a", "b"}},
                     CutCase{"BlanksAroundAreDropped", "  x \t\n\t 7\n", {"x", "7"}},
                     CutCase{"QuotedBlanksStay", "\" x \"\n", {" x "}},
-                    CutCase{"NoFinalLineEnd", "last", {"last"}}),
+                    CutCase{"NoFinalLineEnd", "last", {"last"}},
+                    CutCase{"ByteOrderMarkIsSkipped", "\xEF\xBB\xBF" "0\nLINE\n", {"0", "LINE"}},
+                    CutCase{"ByteOrderMarkCountsOnlyAtTheStart", "a\n\xEF\xBB\xBF" "b\n", {"a", "\xEF\xBB\xBF" "b"}},
+                    CutCase{"ByteOrderMarkAlone", "\xEF\xBB\xBF", {}}),
     [](const testing::TestParamInfo<CutCase> &info) { return std::string(info.param.name); });
 
 TEST(Reader, CountsLinesOverEveryKindOfLineEnd)

@@ -128,25 +128,37 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     struct SettingRow
     {
         const char *name, *multiplier, *width, *margin, *cause;
-        qint64 line; // a wrong setting names no line; coordinates that overflow do
+        qint64 line;       // a wrong setting names no line; coordinates that overflow do
+        const char *usage; // the converter's command line refuses the setting with this, before converting
     };
     const SettingRow settings[] = {
-        {"multiplierHuge", "1e300", "1", "0", "smaller multiplier", -1},
-        {"multiplierText", "abc", "1", "0", "the DXF multiplier \"abc\" is not a number", 0},
-        {"multiplierZero", "0", "1", "0", "greater than 0", 0},
-        {"multiplierNegative", "-1", "1", "0", "greater than 0", 0},
-        {"widthZero", "17.8", "0", "0", "draw width 0 is out of range", 0},
-        {"widthNegative", "17.8", "-1", "0", "draw width -1 is out of range", 0},
-        {"widthTooLarge", "17.8", "32768", "0", "draw width 32768 is out of range", 0},
-        {"widthHuge", "17.8", "2.5e9", "0", "is out of range", 0},
-        {"marginText", "17.8", "1", "wide", "the margin \"wide\" is not a number", 0},
-        {"marginHuge", "17.8", "1", "1e9", "try a smaller multiplier or margin", 0},
+        {"multiplierHuge", "1e300", "1", "0", "smaller multiplier", -1, nullptr},
+        {"multiplierText", "abc", "1", "0", "the DXF multiplier \"abc\" is not a number", 0,
+         "--multiplier takes a number greater than 0, not \"abc\""},
+        {"multiplierZero", "0", "1", "0", "greater than 0", 0, "--multiplier takes a number greater than 0, not \"0\""},
+        {"multiplierNegative", "-1", "1", "0", "greater than 0", 0, "--multiplier takes a number greater than 0, not \"-1\""},
+        {"widthZero", "17.8", "0", "0", "draw width 0 is out of range", 0,
+         "--width takes a number of pixels from 1 to 32767, not \"0\""},
+        {"widthNegative", "17.8", "-1", "0", "draw width -1 is out of range", 0,
+         "--width takes a number of pixels from 1 to 32767, not \"-1\""},
+        {"widthTooLarge", "17.8", "32768", "0", "draw width 32768 is out of range", 0,
+         "--width takes a number of pixels from 1 to 32767, not \"32768\""},
+        {"widthHuge", "17.8", "2.5e9", "0", "is out of range", 0,
+         "--width takes a number of pixels from 1 to 32767, not \"2.5e9\""},
+        {"marginText", "17.8", "1", "wide", "the margin \"wide\" is not a number", 0,
+         "--margin takes a number of per cent, 0 or more, not \"wide\""},
+        {"marginHuge", "17.8", "1", "1e9", "try a smaller multiplier or margin", 0, nullptr},
     };
     for (const SettingRow &s : settings) {
         BadInput *row = add(QString::fromLatin1(s.name), good, QString::fromLatin1(s.cause), s.line);
         row->multiplier = QString::fromLatin1(s.multiplier);
         row->width = QString::fromLatin1(s.width);
         row->margin = QString::fromLatin1(s.margin);
+        if (reach == BadInputReach::CommandLine && s.usage) {
+            row->cause = QString::fromLatin1(s.usage);
+            row->place.clear();
+            row->exitCode = 2;
+        }
     }
 
     // Odd structures that a CAD program still opens: a bounded picture, no message. They come last, as
@@ -197,6 +209,8 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                      "0\nMULTILEADER\n8\n0\n300\nCONTEXT_DATA{\n290\n1\n41\n1\n304\n\\P\\P{\\H9x;\n302\nLEADER{\n"
                      "0\nATTDEF\n8\n0\n40\n1\n1\nvalue\n3\nPrompt\n"
                      "0\nLINE\n11\n2\n21\n2\n")},
+        // A byte-order mark before the first group code, as editors that save UTF-8 put it.
+        {"byteOrderMark", "\xEF\xBB\xBF" + EntitiesDxf("0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"vertexWithoutPolyline", EntitiesDxf("0\nVERTEX\n8\n0\n10\n1\n20\n1\n0\nLINE\n10\n0\n20\n0\n11\n3\n21\n3\n")},
         {"seqendMissing", EntitiesDxf("0\nPOLYLINE\n8\n0\n66\n1\n70\n0\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n")},
         {"meshNoVertices", EntitiesDxf("0\nPOLYLINE\n66\n1\n70\n16\n71\n0\n72\n0\n0\nSEQEND\n")},
@@ -285,7 +299,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     addOutput(QStringLiteral("outputIsAFolder"), folderOutput, QStringLiteral("cannot write the picture: it is a folder"));
     struct stat full;
     if (::stat("/dev/full", &full) == 0 && S_ISCHR(full.st_mode))
-        addOutput(QStringLiteral("fullDevice"), QStringLiteral("/dev/full"), QStringLiteral("cannot write the picture"));
+        addOutput(QStringLiteral("fullDevice"), QStringLiteral("/dev/full"), QStringLiteral("cannot write the picture: No space left on device"));
 
     // Usage errors.
     addOutput(QStringLiteral("unknownExtension"), folder.path(QStringLiteral("picture.jpgx")),
@@ -299,5 +313,15 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     noSize->options = {QStringLiteral("--size"), QStringLiteral("0x0")};
     noSize->place.clear();
     noSize->exitCode = 2;
+    // A margin below 0 would crop the drawing: no conversion of the converter's takes it.
+    BadInput *negativeMargin = add(QStringLiteral("marginNegative"), good,
+                                   QStringLiteral("--margin takes a number of per cent, 0 or more, not \"-30\""), 0);
+    negativeMargin->margin = QStringLiteral("-30");
+    negativeMargin->place.clear();
+    negativeMargin->exitCode = 2;
+    BadInput *emptyFormat = add(QStringLiteral("formatEmpty"), good, QStringLiteral("--format takes a name, not an empty text"), 0);
+    emptyFormat->options = {QStringLiteral("--format"), QString()};
+    emptyFormat->place.clear();
+    emptyFormat->exitCode = 2;
     return rows;
 }
