@@ -76,8 +76,8 @@ TEST(Structure, OnlyVisibleEntitiesAreMeasuredAndDrawn)
     EXPECT_EQ(c.state.Definitions.layers.size(), 6);
 }
 
-// Disabled: the switches that hide a layer do not take here although the window's panel test hides through
-// them; to be found before it is enabled.
+// Disabled until understood: after the switched apply the recording holds all four dots (switched-on ones
+// included), although the window's panel test hides a layer through the same switches.
 TEST(Structure, DISABLED_LayerSwitchesOverrideWhatTheFileSaysAndTheRowsKeepIt)
 {
     TestFolder folder;
@@ -92,6 +92,7 @@ TEST(Structure, DISABLED_LayerSwitchesOverrideWhatTheFileSaysAndTheRowsKeepIt)
     // Names match in any case; a layer the table does not list can be switched off too.
     DrawingSettings switched = atOne();
     switched.layerSwitches = {{"on", false}, {"OFF", true}, {"Frozen", true}, {"UNLISTED", false}};
+    c.canvas.forget(); // only what the second conversion draws
     c.apply(switched);
     ASSERT_FALSE(c.error) << c.error->message().toStdString();
     EXPECT_EQ(c.canvas.drawing(), (std::vector{dotAt(2, 2), dotAt(3, 3)}));
