@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas.h"
+#include "layer_table.h"
 
 #include <QString>
 
@@ -22,4 +23,5 @@ struct DrawingSettings
     // Whether lines are as wide as their line weights: as the drawing says ($LWDISPLAY), always, or never.
     enum class LineWeights { Auto, On, Off };
     LineWeights lineWeights = LineWeights::Auto;
+    LayerSwitches layerSwitches; // layers shown or hidden whatever the drawing says
 };

@@ -181,6 +181,7 @@ void renderAt(ConversionState &state, const DrawingSettings &settings, const Pic
         state.Definitions = DrawingDefinitions();
         state.DrawLinetypes = settings.linetypes;
         state.LineWeightScale = 0;
+        state.Definitions.layers.setSwitches(settings.layerSwitches);
         state.TextDecoder = DxfTextDecoder();
         state.Fonts = std::make_shared<FontLibrary>();
         state.Notes.clear();
