@@ -5,6 +5,9 @@
 #                each other into a ring-shaped moire
 #   logo.png     the drawing at one pixel per unit, black on light cream, 312 x 312
 #   vantorel.png the logo scaled to 256 x 256, the icon
+#   icons/vantorel-N.png  the icon at the desktop's smaller sizes, N x N pixels
+#   vantorel.svg the same ellipses as a vector drawing, the scalable icon (vector strokes
+#                cross smoothly where the plotted dots beat, so its moire is fainter)
 # usage: resources/make-logo.sh [BUILD_DIR]   (default: build; needs vantorel-convert and ImageMagick)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,6 +27,17 @@ awk -v step="$step" 'BEGIN {
     print "0\nENDSEC\n0\nEOF"
 }' > "$here/logo.dxf"
 
+awk -v step="$step" 'BEGIN {
+    print "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    print "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"312\" height=\"312\" viewBox=\"0 0 312 312\">"
+    print "  <rect width=\"312\" height=\"312\" fill=\"#FBF4E2\"/>"
+    print "  <g fill=\"none\" stroke=\"#000000\" stroke-width=\"0.6\">"
+    for (deg = 0; deg < 360; deg += step)
+        printf "    <ellipse cx=\"156\" cy=\"156\" rx=\"150\" ry=\"50\" transform=\"rotate(%d 156 156)\"/>\n", deg
+    print "  </g>"
+    print "</svg>"
+}' > "$here/vantorel.svg"
+
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 "$build/vantorel-convert" -m 1 --width 1 --line-color '#000000' --background '#FBF4E2' \
@@ -32,3 +46,7 @@ trap 'rm -rf "$tmp"' EXIT
 # its bottom-left 312 x 312 pixels.
 convert "$tmp/canvas.png" -gravity SouthWest -crop 312x312+0+0 +repage -strip "$here/logo.png"
 convert "$here/logo.png" -resize 256x256 -strip "$here/vantorel.png"
+mkdir -p "$here/icons"
+for size in 16 22 24 32 48 64 128; do
+    convert "$here/logo.png" -resize ${size}x${size} -strip "$here/icons/vantorel-$size.png"
+done
