@@ -15,4 +15,6 @@ struct DrawingSettings
     Rgb backColor = 0x000000;                    // 0x00BBGGRR
     bool fit = false; // the picture holds just the drawing (and the margin around it), not the origin
     bool drawingColors = false; // each entity in its own colour (colour 7 and what has none in the line colour)
+    QString layout; // the layout drawn, by name without regard to case; empty or "Model" for model space.
+                    // In a layout the multiplier is pixels per paper unit.
 };

@@ -13,6 +13,7 @@ struct Layer
     bool frozen = false; // code 70 bit 1
     int color = 7;       // code 62, its absolute value: the colour number
     qint32 trueColor = -1; // code 420, 0x00RRGGBB; -1 when the layer has none
+    bool plots = true;     // code 290: 0 for a layer that is shown but never plotted
     bool hidden() const { return off || frozen; }
 };
 
