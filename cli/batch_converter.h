@@ -26,11 +26,19 @@ struct BatchJob
     int maxSize = 0;                       // pixels a side may have, else a smaller multiplier; 0: no bound
     int jobs = 1;                          // inputs converted at once, each with its own picture in memory
     bool skipExisting = false;             // leave an input alone when its picture is newer than it
+    bool listLayouts = false;              // print each input's layout names instead of converting
 };
+
+/// The --layout value that asks for every sheet of each drawing, one picture each.
+inline const QString AllLayouts = QStringLiteral("all");
 
 /// Where the picture of `input` goes: the job's output, or the input's name with the job's format
 /// as extension, in the output folder or beside the input.
 QString OutputPathFor(const BatchJob &job, const QString &input);
+
+/// Where the picture of the layout `layout` goes when each layout has its own: `output` with "-LAYOUT"
+/// before its extension, the separators and control characters of the name made underscores.
+QString LayoutOutputPath(const QString &output, const QString &layout);
 
 // Runs a job: every input converted, job.jobs at a time, each with its own
 // canvas and state, and told to a listener.
@@ -50,6 +58,10 @@ public:
 private:
     bool convertReporting(const QString &input, ConversionProgress &progress);
     void convertOne(const QString &input, ConversionProgress &progress);
+    void listLayoutsOf(const QString &input, ConversionProgress &progress);
+    // Converts the drawing at `drawing` with `settings` and writes its picture to `output`.
+    void convertTo(const class ReadableInput &drawing, const DrawingSettings &settings, const QString &output,
+                   ConversionProgress &progress);
     // Tells, as notes, what the conversion of `name` read but did not draw, and why.
     void tellLeftOut(const ConversionState &state, const QString &name);
 

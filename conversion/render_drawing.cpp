@@ -195,6 +195,8 @@ void readSheet(ConversionState &state, Canvas &canvas, const BlockDefinition *sh
 {
     if (!sheet)
         return;
+    if (state.Sheet)
+        state.Sheet->viewportsRead = 0;
     DxfReader reader(sheet->text, state.DxfFileName, sheet->firstLine);
     DrawingMapping map(state, canvas);
     BlockExpansion expansion;
