@@ -209,10 +209,15 @@ void renderAt(ConversionState &state, const DrawingSettings &settings, const Pic
 
 // The scale that `settings` ask for, for the drawing at `path`: its HEADER is read first, because the
 // drawing's unit sets the multiplier that the measuring pass uses.
-PictureScale scaleFor(const QString &path, const DrawingSettings &settings)
+PictureScale scaleFor(const QString &path, const DrawingSettings &settings, ConversionProgress *progress)
 {
     try {
-        return ResolvePictureScale(settings, ReadHeaderSection(path));
+        const PictureScale scale = ResolvePictureScale(settings, ReadHeaderSection(path));
+        // A cancel asked while the header was read stops here, before the file is opened again: a pipe
+        // would wait for a writer that has gone.
+        if (progress && progress->cancelRequested.load())
+            throw ConversionError(ConversionError::Kind::Cancelled, QStringLiteral("the conversion was cancelled"));
+        return scale;
     } catch (ConversionError &error) {
         error.setPlace(path, 0);
         throw;
@@ -253,20 +258,20 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
 {
     if (state.DxfFileName.isEmpty())
         return;
-    renderAt(state, settings, scaleFor(state.DxfFileName, settings), canvas, viewport, progress);
+    renderAt(state, settings, scaleFor(state.DxfFileName, settings, progress), canvas, viewport, progress);
 }
 
 DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
 {
     DrawingSettings settings;
     settings.multiplier = multiplier;
-    return measureAt(path, scaleFor(path, settings), progress);
+    return measureAt(path, scaleFor(path, settings, progress), progress);
 }
 
 double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingSettings settings, Canvas &canvas,
                            Viewport &viewport, QSize box, bool shrinkOnly, ConversionProgress *progress)
 {
-    PictureScale scale = scaleFor(path, settings);
+    PictureScale scale = scaleFor(path, settings, progress);
     DrawingMeasure measure = measureAt(path, scale, progress);
     double s = 0;
     try {
