@@ -12,16 +12,10 @@
 #include <pthread.h>
 #include <unistd.h>
 
-ConverterRun RunConverter(const QStringList &args, const QByteArray &input, const QStringList &environment)
+namespace {
+// Waits for `p` (two minutes at most, then kills it) and takes what it said; -2 for a hang, -1 for a crash.
+ConverterRun finished(QProcess &p)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString &pair : environment)
-        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(VANTOREL_CONVERT), args);
-    p.write(input);
-    p.closeWriteChannel();
     ConverterRun run;
     if (!p.waitForFinished(120000)) {
         p.kill();
@@ -35,6 +29,20 @@ ConverterRun RunConverter(const QStringList &args, const QByteArray &input, cons
     run.err = QString::fromUtf8(run.errBytes);
     return run;
 }
+} // namespace
+
+ConverterRun RunConverter(const QStringList &args, const QByteArray &input, const QStringList &environment)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString &pair : environment)
+        env.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(VANTOREL_CONVERT), args);
+    p.write(input);
+    p.closeWriteChannel();
+    return finished(p);
+}
 
 ConverterRun RunShell(const QString &script, const QString &folder)
 {
@@ -45,18 +53,7 @@ ConverterRun RunShell(const QString &script, const QString &folder)
     p.setWorkingDirectory(folder);
     p.start(QStringLiteral("bash"), {QStringLiteral("-c"), script});
     p.closeWriteChannel();
-    ConverterRun run;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        run.exitCode = -2;
-    } else if (p.exitStatus() == QProcess::NormalExit) {
-        run.exitCode = p.exitCode();
-    }
-    run.out = p.readAllStandardOutput();
-    run.errBytes = p.readAllStandardError();
-    run.err = QString::fromUtf8(run.errBytes);
-    return run;
+    return finished(p);
 }
 
 FifoWriter::FifoWriter(const QString &path, const QByteArray &bytes)
