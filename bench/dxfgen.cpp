@@ -6,6 +6,10 @@
 // geometry stays inside 0..2000 x 0..1200 drawing units: at multiplier 4 the
 // picture is about 8000 x 4800 pixels, whatever the entity count.
 //
+// With --dashed every entity is drawn in the DASHED linetype of an LTYPE table (a dash of 12.7 and a gap
+// of 6.35, as in metric drawings); with --lineweight N every entity carries a line weight of N hundredths
+// of a millimetre and the header shows line weights. Either leaves the geometry as it was.
+//
 // With --splines and --hatches it also writes SPLINE entities (cubics of a few
 // control points, some rational, some made from fit points) and pattern HATCH
 // entities (a rectangle with a round and a bulged island under one or two
@@ -196,10 +200,19 @@ private:
 // the cost of a kind can be set against the cost of lines.
 enum class Mix { Mixed, Lines, Text };
 
+// How every entity's lines are drawn: its linetype and its line weight.
+struct LineStyle {
+    bool dashed = false;  // every entity DASHED, not 3 per cent of them by an unknown name
+    int lineWeight = -1;  // hundredths of a millimetre; below 0 none is written
+};
+
 // Writes the drawing's entities, each with the header that every entity carries.
 class DrawingGenerator {
 public:
-    DrawingGenerator(DxfWriter &out, std::uint64_t seed, Mix mix) : out_(out), random_(seed), mix_(mix) {}
+    DrawingGenerator(DxfWriter &out, std::uint64_t seed, Mix mix, LineStyle style)
+        : out_(out), random_(seed), mix_(mix), style_(style)
+    {
+    }
 
     // Writes the HEADER section (and for texts the STYLE table) and opens ENTITIES.
     void writeHeader(long long entities)
@@ -216,9 +229,13 @@ public:
         out_.point3(10, ExtentX, ExtentY, 0.0);
         out_.text(9, "$HANDSEED");
         out_.handle(5, FirstHandle + static_cast<std::uint64_t>(entities));
+        if (style_.lineWeight >= 0) {
+            out_.text(9, "$LWDISPLAY");
+            out_.integer(290, 1, 6);
+        }
         out_.text(0, "ENDSEC");
-        if (mix_ == Mix::Text)
-            writeStyles();
+        if (mix_ == Mix::Text || style_.dashed)
+            writeTables();
         out_.text(0, "SECTION");
         out_.text(2, "ENTITIES");
     }
@@ -368,8 +385,10 @@ private:
         out_.text(8, Layers[random_.below(std::size(Layers))]);
         if (random_.percent(8))
             out_.integer(62, 1 + random_.below(255), 6);
-        if (random_.percent(3))
+        if (random_.percent(3) || style_.dashed)
             out_.text(6, "DASHED");
+        if (style_.lineWeight >= 0)
+            out_.integer(370, style_.lineWeight, 6);
         out_.text(100, subclass);
     }
 
@@ -489,11 +508,36 @@ private:
         }
     }
 
-    // Two text styles, as drawings have them: the shape font and a TrueType font.
-    void writeStyles()
+    // The tables the entities name: DASHED in LTYPE, and two text styles, as drawings have them: the shape
+    // font and a TrueType font.
+    void writeTables()
     {
         out_.text(0, "SECTION");
         out_.text(2, "TABLES");
+        if (style_.dashed) {
+            out_.text(0, "TABLE");
+            out_.text(2, "LTYPE");
+            out_.integer(70, 1, 6);
+            out_.text(0, "LTYPE");
+            out_.handle(5, handle_++);
+            out_.text(100, "AcDbSymbolTableRecord");
+            out_.text(100, "AcDbLinetypeTableRecord");
+            out_.text(2, "DASHED");
+            out_.integer(70, 0, 6);
+            out_.text(3, "Dashed __ __ __ __");
+            out_.integer(72, 65, 6);
+            out_.integer(73, 2, 6);
+            out_.real(40, 19.05);
+            out_.real(49, 12.7);
+            out_.integer(74, 0, 6);
+            out_.real(49, -6.35);
+            out_.integer(74, 0, 6);
+            out_.text(0, "ENDTAB");
+        }
+        if (mix_ != Mix::Text) {
+            out_.text(0, "ENDSEC");
+            return;
+        }
         out_.text(0, "TABLE");
         out_.text(2, "STYLE");
         out_.integer(70, 2, 6);
@@ -557,16 +601,18 @@ private:
     DxfWriter &out_;
     Random random_;
     Mix mix_;
+    LineStyle style_;
     std::uint64_t handle_ = FirstHandle;
 };
 
 int usage(int status)
 {
     std::fputs("usage: vantorel-dxfgen [--entities N] [--splines N] [--hatches N] [--seed S] [--only lines|text]\n"
-               "                       OUTPUT.dxf\n"
+               "                       [--dashed] [--lineweight N] OUTPUT.dxf\n"
                "Writes a deterministic DXF drawing of N entities (default 1000000) for the benchmark,\n"
                "then the splines and pattern hatches asked for (default none); --only writes just LINE\n"
-               "or just TEXT entities instead of the usual mix.\n",
+               "or just TEXT entities instead of the usual mix. --dashed draws every entity DASHED;\n"
+               "--lineweight gives every entity a line weight of N hundredths of a millimetre.\n",
                status == 0 ? stdout : stderr);
     return status;
 }
@@ -588,10 +634,24 @@ int main(int argc, char **argv)
     unsigned long long seed = 1;
     const char *output = nullptr;
     Mix mix = Mix::Mixed;
+    LineStyle style;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h")
             return usage(0);
+        if (arg == "--dashed") {
+            style.dashed = true;
+            continue;
+        }
+        if (arg == "--lineweight" && i + 1 < argc) {
+            unsigned long long weight = 0;
+            if (!parseCount(argv[++i], weight) || weight > 211) {
+                std::fprintf(stderr, "vantorel-dxfgen: --lineweight needs a whole number up to 211, not '%s'\n", argv[i]);
+                return 2;
+            }
+            style.lineWeight = static_cast<int>(weight);
+            continue;
+        }
         if (arg == "--only" && i + 1 < argc) {
             const std::string_view kind = argv[++i];
             if (kind != "lines" && kind != "text")
@@ -625,7 +685,7 @@ int main(int argc, char **argv)
         return 1;
     }
     DxfWriter out(file.get());
-    DrawingGenerator drawing(out, seed, mix);
+    DrawingGenerator drawing(out, seed, mix, style);
     drawing.writeHeader(static_cast<long long>(entities + splines + hatches));
     for (unsigned long long i = 0; i < entities; ++i)
         drawing.writeEntity();

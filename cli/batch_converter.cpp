@@ -1,5 +1,6 @@
 #include "batch_converter.h"
 
+#include "canvas_picture.h"
 #include "conversion_error.h"
 #include "picture_format.h"
 #include "picture_output.h"
@@ -125,6 +126,17 @@ bool isTheInput(const QString &output, const QString &input)
            in.st_ino == out.st_ino;
 }
 
+PictureOptions pictureOptions(const BatchJob &job)
+{
+    PictureOptions options;
+    options.format = job.format.toLatin1();
+    options.monochrome = job.monochrome;
+    options.drawingColors = job.settings.drawingColors;
+    options.background = job.settings.backColor;
+    options.line = job.settings.lineColor;
+    return options;
+}
+
 // The pixels the picture may take: --size, and no side longer than --max-size or than the format allows.
 QSize boundingBox(const BatchJob &job)
 {
@@ -229,13 +241,16 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     const ReadableInput drawing(input, progress);
     ConversionState state;
     RasterCanvas canvas;
+    PictureOptions options = pictureOptions(m_job);
+    options.cancel = &progress.cancelRequested;
+    PreparePictureCanvas(canvas, options);
     HeadlessViewport viewport;
     try {
         if (m_job.size.isValid() || m_job.maxSize > 0) {
             const QSize box = boundingBox(m_job);
             const double multiplier = RenderDrawingWithin(state, drawing.path(), m_job.settings, canvas, viewport, box,
                                                           !m_job.size.isValid(), &progress);
-            if (state.DxfMultiplier != m_job.settings.multiplier)
+            if (state.Scale.chosen)
                 m_listener->noted(QStringLiteral("%1: multiplier %2, for a picture of at most %3 x %4 pixels")
                                       .arg(drawing.name())
                                       .arg(multiplier, 0, 'g', 6)
@@ -248,8 +263,9 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     } catch (const ConversionError &error) {
         throw drawing.named(error);
     }
+    m_listener->noted(QStringLiteral("%1: %2").arg(drawing.name(), state.Scale.description()));
     tellLeftOut(state, drawing.name());
-    const QImage picture = canvas.image();
+    const QSize picture = canvas.pixelSize();
     if (const int limit = MaxPictureSide(m_job.format); limit > 0 && std::max(picture.width(), picture.height()) > limit)
         throw writeFailed(OutputName(output),
                           QStringLiteral("the picture is %1 x %2 pixels, and a %3 picture has at most %4 pixels a side; "
@@ -258,7 +274,9 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
                               .arg(picture.height())
                               .arg(FormatTitle(m_job.format))
                               .arg(limit));
-    WritePictureTo(picture, {output, m_job.format, m_job.quality}, progress.cancelRequested,
+    options.quality = m_job.quality;
+    WritePictureTo([&](QIODevice &device) { WriteCanvasPicture(canvas, device, options, OutputName(output)); },
+                   {output, m_job.format, m_job.quality}, progress.cancelRequested,
                    [this](const std::function<void()> &replace) { return commitUnlessCancelled(replace); });
     m_listener->noted(QStringLiteral("%1: %2 x %3 pixels written to %4")
                          .arg(drawing.name())

@@ -28,6 +28,7 @@ struct BatchJob
     int maxSize = 0;                       // pixels a side may have, else a smaller multiplier; 0: no bound
     int jobs = 1;                          // inputs converted at once, each with its own picture in memory
     bool skipExisting = false;             // leave an input alone when its picture is newer than it
+    bool monochrome = false;               // palette pictures: two colours, or the DXF colours with drawingColors
 };
 
 /// Where the picture of `input` goes: the job's output, or the input's name with the job's format

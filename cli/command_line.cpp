@@ -3,6 +3,7 @@
 #include "numbers.h"
 #include "picture_format.h"
 #include "picture_output.h"
+#include "picture_scale.h"
 #include "readable_input.h"
 
 #include <QColor>
@@ -78,7 +79,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     parser.setApplicationDescription(
         QStringLiteral("Converts DXF drawings to pictures (BMP by default).\n"
                        "Several drawings are converted at once (--jobs); each holds its picture in memory, so the "
-                       "peak memory is about one picture per job."));
+                       "peak memory is about one picture per job, up to 256 MiB: larger BMP, PNG, TIFF and PPM "
+                       "pictures are drawn and written in strips."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("Shows the version."));
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
@@ -99,6 +101,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption multiplier = setting({QStringLiteral("m"), QStringLiteral("multiplier")},
                                                   QStringLiteral("Pixels per drawing unit"), QStringLiteral("N"),
                                                   defaults.multiplier);
+    const QCommandLineOption dpi(QStringLiteral("dpi"),
+                                 QStringLiteral("Pixels per inch of the drawing, in place of --multiplier: the picture "
+                                                "records this resolution and prints at true size."),
+                                 QStringLiteral("N"));
+    const QCommandLineOption units(QStringLiteral("units"),
+                                   QStringLiteral("The drawing's unit: %1 (default: its header's $INSUNITS, else "
+                                                  "$MEASUREMENT, else mm).")
+                                       .arg(UnitNames().join(QStringLiteral(", "))),
+                                   QStringLiteral("UNIT"));
+    const QCommandLineOption plotScale(QStringLiteral("scale"),
+                                       QStringLiteral("Plot scale on top of --dpi or the multiplier, given or default: "
+                                                      "1:50 draws the drawing 50 times smaller (1:1)."),
+                                       QStringLiteral("1:K|K:1"));
     const QCommandLineOption width = setting({QStringLiteral("w"), QStringLiteral("width")},
                                              QStringLiteral("Draw width in pixels"), QStringLiteral("N"), defaults.drawWidth);
     const QCommandLineOption margin = setting({QStringLiteral("margin")}, QStringLiteral("Margin in per cent of the picture size"),
@@ -122,10 +137,23 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("line: everything in the line colour; drawing: each entity in its "
                                                     "own colour, colour 7 in the line colour (line)."),
                                      QStringLiteral("line|drawing"), QStringLiteral("line"));
+    const QCommandLineOption linetypes(QStringLiteral("linetypes"),
+                                       QStringLiteral("on: lines in their linetypes, dashed and dotted; off: every line "
+                                                      "continuous (on)."),
+                                       QStringLiteral("on|off"), QStringLiteral("on"));
+    const QCommandLineOption lineWeights(QStringLiteral("lineweights"),
+                                         QStringLiteral("on: lines as wide as their lineweights, in millimetres at the "
+                                                        "multiplier's pixels per drawing unit; off: at the draw "
+                                                        "width; auto: as the drawing shows them ($LWDISPLAY) (auto)."),
+                                         QStringLiteral("auto|on|off"), QStringLiteral("auto"));
     const QCommandLineOption quality(QStringLiteral("quality"),
                                      QStringLiteral("JPEG and WebP quality, 0 to 100 (JPEG 75; WebP 100, which is "
                                                     "lossless)."),
                                      QStringLiteral("N"));
+    const QCommandLineOption monochrome(QStringLiteral("monochrome"),
+                                        QStringLiteral("A 1-bit picture (BMP, PNG or TIFF) of the background and "
+                                                       "the line colour; with --colors drawing, 8-bit, a palette of "
+                                                       "the background and the 255 DXF colours."));
     const QCommandLineOption jobs({QStringLiteral("j"), QStringLiteral("jobs")},
                                   QStringLiteral("Drawings converted at once (default: the number of cores, %1). Each "
                                                  "job holds one picture in memory.")
@@ -138,9 +166,12 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                    QStringLiteral("No progress line on a terminal."));
     const QCommandLineOption verbose({QStringLiteral("v"), QStringLiteral("verbose")},
                                      QStringLiteral("Also tells, for each input, what was written or left alone, the "
-                                                    "multiplier --size or --max-size chose, and what was not drawn."));
-    parser.addOptions({help, version, output, outputDir, format, multiplier, width, margin, lineColour, background, fit,
-                       size, maxSize, colours, quality, jobs, skipExisting, quiet, verbose});
+                                                    "drawing unit it assumed and the dpi, the multiplier --size or "
+                                                    "--max-size chose, and what was not drawn."));
+    parser.addOptions({help, version, output, outputDir, format, multiplier, dpi, units, plotScale, width, margin,
+                       lineColour, background, fit, size, maxSize, colours, monochrome, linetypes, lineWeights, quality,
+                       jobs,
+                       skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
                                  QStringLiteral("INPUT.dxf..."));
 
@@ -198,13 +229,37 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     job.jobs = parser.value(jobs).toInt(&whole);
     if (!whole || job.jobs < 1)
         return usage(QStringLiteral("--jobs takes a whole number of 1 or more, not \"%1\"").arg(parser.value(jobs)));
+    if (parser.isSet(dpi)) {
+        if (parser.isSet(multiplier))
+            return usage(QStringLiteral("--dpi and --multiplier both set the scale; give one of them"));
+        double value = 0;
+        if (!ParseSettingNumber(parser.value(dpi), value) || !(value > 0) || !std::isfinite(value))
+            return usage(QStringLiteral("--dpi takes a number of pixels per inch greater than 0, not \"%1\"")
+                             .arg(parser.value(dpi)));
+        job.settings.dpi = parser.value(dpi);
+    }
+    if (parser.isSet(units)) {
+        if (!UnitNamed(parser.value(units)))
+            return usage(QStringLiteral("--units takes one of %1, not \"%2\"")
+                             .arg(UnitNames().join(QStringLiteral(", ")), parser.value(units)));
+        job.settings.units = parser.value(units);
+    }
+    if (parser.isSet(plotScale)) {
+        double value = 0;
+        if (!ParsePlotScale(parser.value(plotScale), value))
+            return usage(QStringLiteral("--scale takes a plot scale such as 1:50 or 2:1, with numbers greater than 0, "
+                                        "not \"%1\"")
+                             .arg(parser.value(plotScale)));
+        job.settings.plotScale = parser.value(plotScale);
+    }
     if (parser.isSet(size)) {
         if (!parseSize(parser.value(size), job.size))
             return usage(QStringLiteral("--size takes the picture's width and height in pixels, each 1 or more, as in "
                                         "800x600, not \"%1\"")
                              .arg(parser.value(size)));
-        if (parser.isSet(multiplier))
-            return usage(QStringLiteral("--size chooses the multiplier; leave out --multiplier, or use --max-size"));
+        if (parser.isSet(multiplier) || parser.isSet(dpi) || parser.isSet(plotScale))
+            return usage(QStringLiteral("--size chooses the multiplier; leave out --multiplier, --dpi and --scale, or "
+                                        "use --max-size"));
     }
     if (parser.isSet(maxSize)) {
         job.maxSize = parser.value(maxSize).toInt(&whole);
@@ -216,6 +271,19 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     if (colourChoice != QLatin1String("line") && colourChoice != QLatin1String("drawing"))
         return usage(QStringLiteral("--colors takes line or drawing, not \"%1\"").arg(colourChoice));
     job.settings.drawingColors = colourChoice == QLatin1String("drawing");
+    const QString linetypeChoice = parser.value(linetypes);
+    if (linetypeChoice != QLatin1String("on") && linetypeChoice != QLatin1String("off"))
+        return usage(QStringLiteral("--linetypes takes on or off, not \"%1\"").arg(linetypeChoice));
+    job.settings.linetypes = linetypeChoice == QLatin1String("on");
+    const QString weightChoice = parser.value(lineWeights);
+    if (weightChoice == QLatin1String("on"))
+        job.settings.lineWeights = DrawingSettings::LineWeights::On;
+    else if (weightChoice == QLatin1String("off"))
+        job.settings.lineWeights = DrawingSettings::LineWeights::Off;
+    else if (weightChoice == QLatin1String("auto"))
+        job.settings.lineWeights = DrawingSettings::LineWeights::Auto;
+    else
+        return usage(QStringLiteral("--lineweights takes auto, on or off, not \"%1\"").arg(weightChoice));
 
     const QString requested = parser.value(format);
     job.format = FormatFor(job.output, requested);
@@ -234,5 +302,10 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         if (!whole || job.quality < 0 || job.quality > 100)
             return usage(QStringLiteral("--quality takes a whole number from 0 to 100, not \"%1\"").arg(parser.value(quality)));
     }
+    job.monochrome = parser.isSet(monochrome);
+    static const QStringList paletteFormats = {QStringLiteral("bmp"), QStringLiteral("png"), QStringLiteral("tif"),
+                                               QStringLiteral("tiff")};
+    if (job.monochrome && !paletteFormats.contains(job.format))
+        return usage(QStringLiteral("--monochrome makes BMP, PNG or TIFF pictures, not %1").arg(job.format.toUpper()));
     return line;
 }

@@ -10,7 +10,8 @@ QStringList WritableFormats()
     static const QStringList wanted = {QStringLiteral("bmp"), QStringLiteral("jpeg"), QStringLiteral("jpg"),
                                        QStringLiteral("png"), QStringLiteral("ppm"),  QStringLiteral("tif"),
                                        QStringLiteral("tiff"), QStringLiteral("webp")};
-    const QList<QByteArray> present = QImageWriter::supportedImageFormats();
+    QList<QByteArray> present = QImageWriter::supportedImageFormats();
+    present << "bmp" << "png" << "ppm" << "tif" << "tiff"; // written by our own writers too
     QStringList formats;
     for (const QString &name : wanted)
         if (present.contains(name.toLatin1()))

@@ -4,7 +4,7 @@
 #include <QStringList>
 
 /// The picture formats the converter writes, as lower-case names that are also file extensions:
-/// bmp, png, jpg, jpeg, ppm, and tif, tiff, webp where this Qt has writers for them.
+/// bmp, png, jpg, jpeg, ppm, tif, tiff, and webp where this Qt has a writer for it.
 QStringList WritableFormats();
 
 /// The format for a picture named `path`: `requested` when given, else the name's extension,

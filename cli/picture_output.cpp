@@ -84,13 +84,13 @@ private:
     bool m_wasCancelled = false;
 };
 
-void encodeInto(int fd, const QImage &image, const PictureTarget &target, const std::atomic<bool> &cancelled)
+void encodeInto(int fd, const std::function<void(QIODevice &)> &encode, const PictureTarget &target, const std::atomic<bool> &cancelled)
 {
     if (cancelled)
         throw cancelledWriting(target.output);
     DescriptorDevice device(fd, cancelled);
     try {
-        WritePicture(image, device, target.format.toLatin1(), OutputName(target.output), target.quality);
+        encode(device);
     } catch (const ConversionError &) {
         if (device.wasCancelled())
             throw cancelledWriting(target.output);
@@ -105,7 +105,7 @@ QByteArray folderOf(const QByteArray &path)
 }
 
 // Writes a regular file, or a new one, through a temporary file beside it.
-void replaceFile(const QImage &image, const PictureTarget &target, const QByteArray &path, const struct stat *existing,
+void replaceFile(const std::function<void(QIODevice &)> &encode, const PictureTarget &target, const QByteArray &path, const struct stat *existing,
                  const std::atomic<bool> &cancelled, const std::function<bool(const std::function<void()> &)> &commit)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -122,7 +122,7 @@ void replaceFile(const QImage &image, const PictureTarget &target, const QByteAr
     // The picture keeps the permissions of the file it replaces, or gets those of a new file.
     ::fchmod(fd, existing ? existing->st_mode & 07777 : 0666 & ~CreationMask);
     try {
-        encodeInto(fd, image, target, cancelled);
+        encodeInto(fd, encode, target, cancelled);
     } catch (const ConversionError &error) {
         throw fail(error);
     }
@@ -170,12 +170,12 @@ int StreamDescriptor(const QString &name)
     return QByteArray(resolved) == "/proc/" + QByteArray::number(::getpid()) + "/fd" ? fd : -1;
 }
 
-void WritePictureTo(const QImage &image, const PictureTarget &target, const std::atomic<bool> &cancelled,
+void WritePictureTo(const std::function<void(QIODevice &)> &encode, const PictureTarget &target, const std::atomic<bool> &cancelled,
                     const std::function<bool(const std::function<void()> &)> &commit)
 {
     if (const int stream = StreamDescriptor(target.output); stream >= 0) {
         // Into the stream as it stands: at its offset, or at its end when it appends.
-        encodeInto(stream, image, target, cancelled);
+        encodeInto(stream, encode, target, cancelled);
         return;
     }
     QByteArray path = SystemBytes(target.output);
@@ -183,7 +183,7 @@ void WritePictureTo(const QImage &image, const PictureTarget &target, const std:
     if (::stat(path.constData(), &info) != 0) {
         if (errno != ENOENT)
             throw writeFailed(target.output, systemError(errno));
-        replaceFile(image, target, path, nullptr, cancelled, commit);
+        replaceFile(encode, target, path, nullptr, cancelled, commit);
         return;
     }
     if (S_ISDIR(info.st_mode))
@@ -193,7 +193,7 @@ void WritePictureTo(const QImage &image, const PictureTarget &target, const std:
         char resolved[PATH_MAX];
         if (::realpath(path.constData(), resolved))
             path = resolved;
-        replaceFile(image, target, path, &info, cancelled, commit);
+        replaceFile(encode, target, path, &info, cancelled, commit);
         return;
     }
     // A device or a pipe: renaming a temporary file over it would replace the node itself.
@@ -201,7 +201,7 @@ void WritePictureTo(const QImage &image, const PictureTarget &target, const std:
     if (fd < 0)
         throw writeFailed(target.output, systemError(errno));
     try {
-        encodeInto(fd, image, target, cancelled);
+        encodeInto(fd, encode, target, cancelled);
     } catch (...) {
         ::close(fd);
         throw;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+class QIODevice;
+
 #include <QString>
 
 #include <atomic>
@@ -20,11 +21,11 @@ struct PictureTarget
     int quality = -1; // for the formats that take one; -1: their default
 };
 
-/// Writes `image` to `target`. A regular file, or a new one, is written into a temporary file
+/// Writes the picture that `encode` puts onto a device to `target`. A regular file, or a new one, is written into a temporary file
 /// beside it, which replaces it only when complete and when `commit` lets it: `commit` runs
 /// the replacement it is given, or returns false without running it when the run is cancelled.
 /// A stream, a device or a pipe is written directly. The writing stops early when `cancelled`
 /// turns true. Throws ConversionError: WriteFailed naming the output and the cause that the
 /// system (errno) or the encoder gave, or Cancelled.
-void WritePictureTo(const QImage &image, const PictureTarget &target, const std::atomic<bool> &cancelled,
+void WritePictureTo(const std::function<void(QIODevice &)> &encode, const PictureTarget &target, const std::atomic<bool> &cancelled,
                     const std::function<bool(const std::function<void()> &)> &commit);

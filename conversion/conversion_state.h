@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "drawing_definitions.h"
 #include "drawing_extent.h"
+#include "picture_scale.h"
 #include "text_decoder.h"
 
 #include <QByteArray>
@@ -19,7 +20,8 @@ class FontLibrary;
 struct ConversionState
 {
     QString DxfFileName;                // path of the drawing; a conversion runs only while it is set
-    QString DxfMultiplier;              // pixels per drawing unit, the multiplier text as typed
+    QString DxfMultiplier;              // pixels per drawing unit, the multiplier text as typed or as the dpi made it
+    PictureScale Scale;                 // the drawing's unit, the plot scale and the multiplier they make
     double MaxX = ViewportWidth;        // twips, the drawing's largest x so far
     double MaxY = ViewportHeight;       // twips, counted upward from the canvas's bottom edge
     int Pass = 0;                       // 1 while measuring, 2 while drawing
@@ -30,6 +32,9 @@ struct ConversionState
 
     // What the measuring pass learns for the drawing pass.
     DrawingDefinitions Definitions;     // the header, the tables and the blocks
+    bool DrawLinetypes = true;          // lines in their linetypes, not all continuous
+    double LineWeightScale = 0;         // pixels per hundredth of a millimetre of line weight in the drawing
+                                        // pass; 0: every line at the draw width
     DxfTextDecoder TextDecoder;         // reads text values in the encoding the header names
     std::shared_ptr<FontLibrary> Fonts; // one per conversion, kept through both passes so that each glyph is built once
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift

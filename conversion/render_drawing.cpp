@@ -9,7 +9,9 @@
 #include "entity_halves.h"
 #include "entity_stream.h"
 #include "font_library.h"
+#include "line_weight.h"
 #include "numbers.h"
+#include "picture_scale.h"
 #include "recording_canvas.h"
 
 #include <QFileInfo>
@@ -29,7 +31,13 @@ void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas 
     state.ShiftY = plan.shiftY;
     state.MaxX = plan.maxX;
     state.MaxY = plan.maxY;
-    CheckCanvasPlan(plan, settings.fit, seed, state.DxfMultiplier);
+    // Advice on a picture too large is in the setting the user gave: the multiplier before the plot
+    // scale, or the dpi.
+    const PictureScale &scale = state.Scale;
+    CheckCanvasPlan(plan, settings.fit, seed, state.DxfMultiplier,
+                    scale.fromDpi ? MultiplierSetting{"dpi", 25.4 / (scale.unit.millimetres * scale.plotScale)}
+                                  : MultiplierSetting{"multiplier", 1 / scale.plotScale},
+                    canvas.sizeLimit());
     canvas.setWidth(float(plan.width));
     canvas.setHeight(float(plan.height));
 
@@ -147,18 +155,21 @@ void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &pa
     state.DxfFileName = path;
 }
 
-void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
-                   ConversionProgress *progress)
+namespace {
+// RenderDrawing at `scale`, resolved from the settings (whose multiplier, dpi, units and plot scale it
+// stands for) or chosen to fit.
+void renderAt(ConversionState &state, const DrawingSettings &settings, const PictureScale &scale, Canvas &canvas,
+              Viewport &viewport, ConversionProgress *progress)
 {
-    if (state.DxfFileName.isEmpty())
-        return;
     if (progress) {
         progress->bytesRead = 0;
         progress->bytesTotal = 2 * QFileInfo(state.DxfFileName).size();
     }
     const QSizeF seed(state.MaxX, state.MaxY);
     try {
-        state.DxfMultiplier = settings.multiplier;
+        state.Scale = scale;
+        state.DxfMultiplier = scale.multiplier;
+        canvas.setResolution(scale.dotsPerMetre());
         const double drawWidth = RoundHalfEven(SettingNumber(settings.drawWidth, "draw width"));
         CheckDrawWidth(drawWidth);
         canvas.setDrawWidth(int(drawWidth));
@@ -168,6 +179,9 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         state.DrawingColors = settings.drawingColors;
         // What the measuring pass learns is learnt anew.
         state.Definitions = DrawingDefinitions();
+        state.DrawLinetypes = settings.linetypes;
+        state.LineWeightScale = 0;
+        state.Definitions.layers.setSwitches(settings.layerSwitches);
         state.TextDecoder = DxfTextDecoder();
         state.Fonts = std::make_shared<FontLibrary>();
         state.Notes.clear();
@@ -177,8 +191,13 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
         for (int pass = 1; pass <= 2; ++pass) {
             state.Pass = pass;
             readPass(state, canvas, progress);
-            if (pass == 1)
+            if (pass == 1) {
                 sizeCanvas(state, settings, canvas, viewport, seed);
+                const bool weights = settings.lineWeights == DrawingSettings::LineWeights::On ||
+                                     (settings.lineWeights == DrawingSettings::LineWeights::Auto &&
+                                      state.Definitions.header.showsLineWeights);
+                state.LineWeightScale = weights ? PixelsPerMillimetre(state) / 100 : 0;
+            }
         }
     } catch (ConversionError &error) {
         error.setPlace(state.DxfFileName, 0);
@@ -188,11 +207,30 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
     placeCanvas(canvas, viewport);
 }
 
-DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
+// The scale that `settings` ask for, for the drawing at `path`: its HEADER is read first, because the
+// drawing's unit sets the multiplier that the measuring pass uses.
+PictureScale scaleFor(const QString &path, const DrawingSettings &settings, ConversionProgress *progress)
+{
+    try {
+        const PictureScale scale = ResolvePictureScale(settings, ReadHeaderSection(path));
+        // A cancel asked while the header was read stops here, before the file is opened again: a pipe
+        // would wait for a writer that has gone.
+        if (progress && progress->cancelRequested.load())
+            throw ConversionError(ConversionError::Kind::Cancelled, QStringLiteral("the conversion was cancelled"));
+        return scale;
+    } catch (ConversionError &error) {
+        error.setPlace(path, 0);
+        throw;
+    }
+}
+
+// MeasureDrawing at `scale`.
+DrawingMeasure measureAt(const QString &path, const PictureScale &scale, ConversionProgress *progress)
 {
     ConversionState state;
     state.DxfFileName = path;
-    state.DxfMultiplier = multiplier;
+    state.Scale = scale;
+    state.DxfMultiplier = scale.multiplier;
     state.MaxX = state.MaxY = -std::numeric_limits<double>::infinity(); // nothing seeded
     state.Pass = 1;
     if (progress) {
@@ -213,15 +251,34 @@ DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, Co
     measure.maxY = state.MaxY;
     return measure;
 }
+} // namespace
+
+void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
+                   ConversionProgress *progress)
+{
+    if (state.DxfFileName.isEmpty())
+        return;
+    renderAt(state, settings, scaleFor(state.DxfFileName, settings, progress), canvas, viewport, progress);
+}
+
+DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)
+{
+    DrawingSettings settings;
+    settings.multiplier = multiplier;
+    return measureAt(path, scaleFor(path, settings, progress), progress);
+}
 
 double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingSettings settings, Canvas &canvas,
                            Viewport &viewport, QSize box, bool shrinkOnly, ConversionProgress *progress)
 {
-    DrawingMeasure measure = MeasureDrawing(path, settings.multiplier, progress);
+    PictureScale scale = scaleFor(path, settings, progress);
+    DrawingMeasure measure = measureAt(path, scale, progress);
     double s = 0;
     try {
         const double margin = SettingNumber(settings.margin, "margin");
-        s = MultiplierToFit(measure, margin, settings.fit, box);
+        // The canvas's own limit: the window's, or what the converter's picture file holds.
+        const CanvasLimit limit = canvas.sizeLimit();
+        s = MultiplierToFit(measure, margin, settings.fit, box, 0, limit);
         const bool asAsked = shrinkOnly && s >= measure.multiplier;
         if (asAsked)
             s = measure.multiplier;
@@ -231,32 +288,37 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
         // pixel is tried larger, until a picture has come out too large.
         double fitting = asAsked ? s : 0; // the largest multiplier measured to fit
         for (int tries = 0, lower = 0; !asAsked && s > 0 && tries < 6; ++tries) {
-            if (s != measure.multiplier)
-                measure = MeasureDrawing(path, QString::number(s, 'g', 17), progress);
+            if (s != measure.multiplier) {
+                PictureScale tried = scale;
+                tried.multiplier = QString::number(s, 'g', 17);
+                measure = measureAt(path, tried, progress);
+            }
             const QSizeF picture = PictureAt(measure, margin, settings.fit, s);
-            if (!PictureWithin(picture, box)) {
+            if (!PictureWithin(picture, box, limit)) {
                 const double slack = 2 << lower++;
-                s = std::min(MultiplierToFit(measure, margin, settings.fit, box, slack), s * (1 - 1e-9));
+                s = std::min(MultiplierToFit(measure, margin, settings.fit, box, slack, limit), s * (1 - 1e-9));
                 continue;
             }
             fitting = std::max(fitting, s);
             if (lower > 0)
                 break;
-            const double larger = MultiplierToFit(measure, margin, settings.fit, box);
+            const double larger = MultiplierToFit(measure, margin, settings.fit, box, 0, limit);
             if (PicturePixels(PictureAt(measure, margin, settings.fit, larger)) == PicturePixels(picture))
                 break;
             s = larger;
         }
         s = fitting;
         if (!(s > 0))
-            throw ConversionError(ConversionError::Kind::TooLarge, NoMultiplierFits(measure, margin, settings.fit, box));
-        if (!asAsked)
-            settings.multiplier = QString::number(s, 'g', 17);
+            throw ConversionError(ConversionError::Kind::TooLarge, NoMultiplierFits(measure, margin, settings.fit, box, limit));
+        if (!asAsked) {
+            scale.multiplier = QString::number(s, 'g', 17);
+            scale.chosen = true;
+        }
     } catch (ConversionError &error) {
         error.setPlace(path, 0);
         throw;
     }
     PrepareNewDrawing(state, canvas, path);
-    RenderDrawing(state, settings, canvas, viewport, progress);
+    renderAt(state, settings, scale, canvas, viewport, progress);
     return s;
 }

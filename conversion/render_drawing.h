@@ -16,7 +16,8 @@ void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &pa
 
 /// Converts the DXF file named by state.DxfFileName onto the canvas in two passes
 /// (measure, then draw), sizing the canvas between them and placing it in the viewport
-/// after. Does nothing while DxfFileName is empty. Throws ConversionError with the cause,
+/// after. Its HEADER is read first: the drawing's unit turns a dpi into the multiplier, and gives
+/// the canvas the resolution its picture records (ResolvePictureScale). Does nothing while DxfFileName is empty. Throws ConversionError with the cause,
 /// the file and the DXF line; the file is closed and DrawingReady keeps its value then.
 /// `progress`, when given, follows the bytes read and can cancel (ConversionError(Cancelled)).
 void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,

@@ -4,9 +4,9 @@
 #include <QDesktopServices>
 
 namespace {
-std::function<void(const QUrl &)> &opener()
+std::function<bool(const QUrl &)> &opener()
 {
-    static std::function<void(const QUrl &)> f;
+    static std::function<bool(const QUrl &)> f;
     return f;
 }
 
@@ -17,12 +17,9 @@ std::function<void()> &beeper()
 }
 } // namespace
 
-void OpenAddress(const QUrl &address)
+bool OpenAddress(const QUrl &address)
 {
-    if (opener())
-        opener()(address);
-    else
-        QDesktopServices::openUrl(address);
+    return opener() ? opener()(address) : QDesktopServices::openUrl(address);
 }
 
 void Beep()
@@ -33,6 +30,6 @@ void Beep()
         QApplication::beep();
 }
 
-void SetAddressOpener(std::function<void(const QUrl &)> f) { opener() = std::move(f); }
+void SetAddressOpener(std::function<bool(const QUrl &)> f) { opener() = std::move(f); }
 
 void SetBeeper(std::function<void()> f) { beeper() = std::move(f); }

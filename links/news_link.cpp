@@ -9,13 +9,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -87,50 +90,76 @@ private:
 
 // Copies the remote file over the local one, but only a whole body with status
 // 200 within the size limit: anything less leaves the earlier copy as it was.
-void Download(const NewsSource &source)
+// It runs in the background and calls `done` once, when it has ended either way.
+class Download : public QObject
 {
-    QDir().mkpath(QFileInfo(source.localPath).absolutePath());
-    QSaveFile file(source.localPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(source.remote));
-    bool refused = false;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > source.maxBytes) {
-            refused = true;
-            reply->abort();
-        }
-    });
-    const auto take = [&] {
-        if (file.size() + reply->bytesAvailable() > source.maxBytes) {
-            refused = true;
-            reply->abort();
+public:
+    Download(const NewsSource &source, std::function<void()> done, QObject *parent)
+        : QObject(parent), m_source(source), m_done(std::move(done)), m_file(source.localPath)
+    {
+        QDir().mkpath(QFileInfo(source.localPath).absolutePath());
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            QTimer::singleShot(0, this, [this] { end(false); });
             return;
         }
-        file.write(reply->readAll());
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
-
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(source.timeout);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-
-    if (!refused && reply->error() == QNetworkReply::NoError)
-        take();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (refused || reply->error() != QNetworkReply::NoError || status != 200) {
-        file.cancelWriting();
-        return;
+        m_reply = m_manager.get(QNetworkRequest(source.remote));
+        connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+            if (m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > m_source.maxBytes)
+                refuse();
+        });
+        connect(m_reply, &QNetworkReply::readyRead, this, &Download::take);
+        connect(m_reply, &QNetworkReply::finished, this, &Download::finish);
+        m_deadline.setSingleShot(true);
+        connect(&m_deadline, &QTimer::timeout, m_reply, &QNetworkReply::abort);
+        m_deadline.start(source.timeout);
     }
-    file.commit();
-}
+
+private:
+    void refuse()
+    {
+        m_refused = true;
+        m_reply->abort();
+    }
+
+    void take()
+    {
+        if (m_refused)
+            return;
+        if (m_file.size() + m_reply->bytesAvailable() > m_source.maxBytes) {
+            refuse();
+            return;
+        }
+        m_file.write(m_reply->readAll());
+    }
+
+    void finish()
+    {
+        if (!m_refused && m_reply->error() == QNetworkReply::NoError)
+            take();
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        end(!m_refused && m_reply->error() == QNetworkReply::NoError && status == 200);
+    }
+
+    void end(bool whole)
+    {
+        m_deadline.stop();
+        if (whole)
+            m_file.commit();
+        else
+            m_file.cancelWriting();
+        if (m_done)
+            std::exchange(m_done, {})();
+        deleteLater();
+    }
+
+    NewsSource m_source;
+    std::function<void()> m_done;
+    QSaveFile m_file;
+    QNetworkAccessManager m_manager;
+    QNetworkReply *m_reply = nullptr;
+    QTimer m_deadline;
+    bool m_refused = false;
+};
 
 // Reads the caption and the target from the local copy; nothing when the
 // file is missing, holds fewer than two fields, or names anything but a web page.
@@ -166,21 +195,38 @@ NewsSource NewsSource::standard()
             std::chrono::seconds(10), 64 * 1024};
 }
 
+namespace {
+// Shows the local copy's caption and target on `link`, or the site when there is none; returns the target.
+QString showNews(LinkLabel *link, const NewsSource &source)
+{
+    const std::optional<NewsFields> news = ReadNewsFile(source.localPath);
+    const QString target = news ? news->target : SiteAddress();
+    link->setCaption(news ? news->caption : SiteHost());
+    link->setToolTip(target);
+    return target;
+}
+} // namespace
+
 void LoadNewsLink(QWidget *window, LinkLabel *link, QString &newsTarget, const NewsSource &source)
 {
     window->setCursor(Qt::WaitCursor);
-    Download(source);
+    QEventLoop loop;
+    bool ended = false;
+    new Download(source, [&] { ended = true; loop.quit(); }, nullptr);
+    if (!ended)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     window->unsetCursor();
+    newsTarget = showNews(link, source);
+}
 
-    const std::optional<NewsFields> news = ReadNewsFile(source.localPath);
-    if (news) {
-        newsTarget = news->target;
-        link->setCaption(news->caption);
-    } else {
-        newsTarget = SiteAddress();
-        link->setCaption(SiteHost());
-    }
-    link->setToolTip(newsTarget);
+void FetchNewsLink(LinkLabel *link, const NewsSource &source, const std::function<void(const QString &)> &targetSet)
+{
+    targetSet(showNews(link, source));
+    const QPointer<LinkLabel> alive(link);
+    new Download(source, [alive, source, targetSet] {
+        if (alive)
+            targetSet(showNews(alive, source));
+    }, link);
 }
 
 void OpenNewsLink(const QString &newsTarget)

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 
 class QWidget;
 class LinkLabel;
@@ -24,6 +25,10 @@ struct NewsSource {
 /// and sets `link`'s caption, its tool tip and `newsTarget` from it. Any failure
 /// falls back to the site's host name and root address; nothing is reported.
 void LoadNewsLink(QWidget *window, LinkLabel *link, QString &newsTarget, const NewsSource &source = NewsSource::standard());
+
+/// The same without waiting: the link shows the local copy (or the site) at once, and the fresh news
+/// once the download has ended, whenever that is; `targetSet` hears each target shown. Never fails.
+void FetchNewsLink(LinkLabel *link, const NewsSource &source, const std::function<void(const QString &)> &targetSet);
 
 /// Opens `newsTarget` in the user's browser, as a click on the news link does; nothing is reported.
 void OpenNewsLink(const QString &newsTarget);

@@ -23,7 +23,7 @@ void OpenSitePage(const QString &path)
     OpenAddress(QUrl(SiteAddress(path)));
 }
 
-void OpenHelpPage()
+bool OpenHelpPage()
 {
-    OpenSitePage(QStringLiteral("/vantorel_helpv1_0.aspx"));
+    return OpenAddress(QUrl(SiteAddress(QStringLiteral("/vantorel_helpv1_0.aspx"))));
 }

@@ -14,5 +14,5 @@ QString SiteHost();
 /// Opens the page `path` of the site in the user's browser; nothing is reported if it does not open.
 void OpenSitePage(const QString &path);
 
-/// Opens the help page in the user's browser; nothing is reported if it does not open.
-void OpenHelpPage();
+/// Opens the help page in the user's browser; false when no browser took it.
+bool OpenHelpPage();

@@ -80,7 +80,8 @@ void CanvasView::paintEvent(QPaintEvent *event)
 
 void CanvasView::mousePressEvent(QMouseEvent *event)
 {
-    emit pressed();
+    const QPointF at = event->position() * TwipsPerPixel;
+    emit pressed(float(at.x()), float(at.y()));
     event->accept();
 }
 

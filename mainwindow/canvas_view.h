@@ -41,8 +41,8 @@ public:
     void showCanvas();
 
 signals:
-    /// Any button went down on the canvas.
-    void pressed();
+    /// Any button went down on the canvas, the pointer at `x`, `y` (twips from the canvas's corner).
+    void pressed(float x, float y);
     /// A button went up after a press on the canvas, wherever the pointer is.
     void released();
     /// The pointer moved, with or without a button held; twips from the canvas's corner.

@@ -4,6 +4,7 @@
 #include "main_window_rules.h"
 #include "numbers.h"
 #include "pan_geometry.h"
+#include "picture_plan.h"
 #include "render_drawing.h"
 #include "wait_cursor.h"
 
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <limits>
 #include <new>
@@ -41,6 +43,10 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseMove:
         case QEvent::Wheel:
+            // Ctrl+wheel goes on, so that notches turned meanwhile add up into the next zoom.
+            if (static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier)
+                return false;
+            return held(watched);
         case QEvent::KeyPress:
         case QEvent::Shortcut:
         case QEvent::ContextMenu:
@@ -130,13 +136,11 @@ void ConversionRun::work()
 {
     try {
         if (m_fit) {
-            const QSizeF extent = MeasureDrawing(state.DxfFileName, settings.multiplier, &m_progress).size();
+            const DrawingMeasure measure = MeasureDrawing(state.DxfFileName, settings.multiplier, &m_progress);
             m_measuring = false;
-            double multiplier = 0;
-            if (ParseSettingNumber(settings.multiplier, multiplier)) {
-                if (const double fit = FitMultiplier(multiplier, extent); fit > 0)
-                    settings.multiplier = MultiplierText(fit);
-            }
+            const double margin = SettingNumber(settings.margin, "margin");
+            if (const double fit = MultiplierToFit(measure, margin, settings.fit, m_view); fit > 0)
+                settings.multiplier = MultiplierText(RoundDownSignificant(fit, 3));
             PrepareNewDrawing(state, *canvas, state.DxfFileName);
         }
         RenderDrawing(state, settings, *canvas, viewport, &m_progress);

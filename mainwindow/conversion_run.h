@@ -6,6 +6,7 @@
 #include "raster_canvas.h"
 #include "viewport.h"
 
+#include <QSize>
 #include <QString>
 
 #include <atomic>
@@ -33,11 +34,13 @@ public:
     Outcome run(QWidget *window);
 
     /// Before run(): measure the drawing first and convert it afresh, as the open command does, at
-    /// the multiplier that fits it into the viewport; `settings.multiplier` then holds that multiplier.
-    void fitToViewport()
+    /// the multiplier that fits its picture into `view` pixels; `settings.multiplier` then holds that
+    /// multiplier, cut to three significant digits.
+    void fitToViewport(QSize view)
     {
         m_fit = true;
         m_measuring = true;
+        m_view = view;
     }
 
     ConversionState state;                // the driver's state, updated as it goes
@@ -53,5 +56,6 @@ private:
     ConversionProgress m_progress;
     std::atomic<bool> m_measuring{false}; // fitting, and still in its measuring pass
     bool m_fit = false;
+    QSize m_view;
     Outcome m_outcome = Outcome::Failed;
 };

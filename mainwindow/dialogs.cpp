@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 Dialogs Dialogs::standard()
 {
@@ -28,6 +29,13 @@ Dialogs Dialogs::standard()
     d.confirm = [](QWidget *parent, const QString &title, const QString &text) {
         return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
                QMessageBox::Yes;
+    };
+    d.offer = [](QWidget *parent, const QString &title, const QString &text, const QString &action) {
+        QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Close, parent);
+        QPushButton *take = box.addButton(action, QMessageBox::AcceptRole);
+        box.setDefaultButton(take);
+        box.exec();
+        return box.clickedButton() == take;
     };
     return d;
 }

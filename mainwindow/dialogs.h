@@ -27,6 +27,10 @@ struct Dialogs
     /// Asks a question with Yes and No, No being the default; true for Yes.
     std::function<bool(QWidget *parent, const QString &title, const QString &text)> confirm;
 
+    /// Tells of a failure and offers one way on, on a button named `action` beside Close; true when
+    /// it was taken.
+    std::function<bool(QWidget *parent, const QString &title, const QString &text, const QString &action)> offer;
+
     /// The desktop's own dialogs.
     static Dialogs standard();
 };

@@ -1,10 +1,12 @@
 #include "main_window.h"
 
+#include "aci_palette.h"
 #include "conversion_error.h"
 #include "design_line.h"
 #include "design_units.h"
 #include "desktop.h"
 #include "link_label.h"
+#include "manual_window.h"
 #include "main_window_rules.h"
 #include "numbers.h"
 #include "pan_geometry.h"
@@ -31,7 +33,15 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QDir>
+#include <QDockWidget>
+#include <QIcon>
+#include <QListWidget>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QResizeEvent>
 #include <QShortcut>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <vector>
@@ -46,15 +56,26 @@ bool isLeftButton(const QEvent *event)
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
     , m_dialogs(Dialogs::standard())
 {
     setWindowTitle(QString::fromLatin1(MainWindowCaption));
-    setFixedSize(MainWindowSize());
     setFont(MainWindowFont());
+    // The designed area is the window's default and smallest size; the status bar lies below it.
+    m_designArea = new QWidget(this);
+    m_designArea->setObjectName(QStringLiteral("designArea"));
+    m_designArea->setMinimumSize(MainWindowSize());
+    m_designArea->installEventFilter(this);
+    setCentralWidget(m_designArea);
     createControls();
     createLines();
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(QStringLiteral("statusBar"));
+    setStatusBar(m_statusBar);
+    createLayersPanel();
+    resize(minimumSizeHint());
+    followSize();
     setTabOrder();
     connectControls();
     createShortcuts();
@@ -67,7 +88,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::createControls()
 {
     for (const ControlDesign &design : MainWindowControls()) {
-        QWidget *container = design.container ? findChild<QWidget *>(QLatin1String(design.container)) : this;
+        QWidget *container = design.container ? findChild<QWidget *>(QLatin1String(design.container)) : m_designArea;
         QWidget *control = createControl(design, container);
         control->setObjectName(QLatin1String(design.name));
         // A link's size follows its caption; only its corner is designed.
@@ -78,6 +99,7 @@ void MainWindow::createControls()
         if (design.toolTip)
             control->setToolTip(QString::fromLatin1(design.toolTip));
         control->setVisible(design.visible);
+        control->setProperty("designRect", control->geometry());
     }
     auto named = [this](const char *name) { return findChild<QWidget *>(QLatin1String(name)); };
     m_openButton = qobject_cast<QPushButton *>(named("openButton"));
@@ -164,9 +186,10 @@ void MainWindow::createLines()
     for (const LineDesign &design : MainWindowLines()) {
         QWidget *container = findChild<QWidget *>(QLatin1String(design.container));
         // Lines lie beneath the controls, as drawings on their container.
-        AddDesignLine(container, QLine(design.x1, design.y1, design.x2, design.y2),
-                      container->palette().color(design.color))
-            ->lower();
+        QWidget *line = AddDesignLine(container, QLine(design.x1, design.y1, design.x2, design.y2),
+                                      container->palette().color(design.color));
+        line->lower();
+        line->setProperty("designRect", line->geometry());
     }
 }
 
@@ -188,7 +211,7 @@ void MainWindow::connectControls()
     connect(m_openButton, &QPushButton::clicked, this, &MainWindow::open);
     connect(m_saveButton, &QPushButton::clicked, this, &MainWindow::save);
     connect(m_applyButton, &QPushButton::clicked, this, [this] { apply(); });
-    connect(m_helpButton, &QPushButton::clicked, this, [] { OpenHelpPage(); });
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { ShowHelp(this, m_manual); });
     connect(m_aboutButton, &QPushButton::clicked, this, [this] { ShowAboutBox(this, m_about); });
     connect(m_newsLink, &LinkLabel::clicked, this, [this] { OpenNewsLink(m_newsTarget); });
     // Enter runs Apply with the text as it stands: the box keeps the focus, so nothing is rounded first.
@@ -205,6 +228,7 @@ void MainWindow::connectControls()
     connect(m_canvasView, &CanvasView::pressed, this, &MainWindow::pressCanvas);
     connect(m_canvasView, &CanvasView::released, this, &MainWindow::releaseCanvas);
     connect(m_canvasView, &CanvasView::moved, this, &MainWindow::dragCanvas);
+    connect(m_canvasView, &CanvasView::moved, this, &MainWindow::showPointer);
     connect(m_canvasView, &CanvasView::wheelTurned, this, &MainWindow::turnWheel);
     connect(m_canvasView, &CanvasView::doubleClicked, this, &MainWindow::fitToView);
 }
@@ -220,6 +244,13 @@ void MainWindow::createShortcuts()
         button->setAutoDefault(true);
     auto *fit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
     connect(fit, &QShortcut::activated, this, &MainWindow::fitToView);
+    // Ctrl+Plus also without Shift, where plus shares its key with equals.
+    for (const QKeySequence &keys : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)}) {
+        auto *in = new QShortcut(keys, this);
+        connect(in, &QShortcut::activated, this, [this] { zoomAboutCentre(1); });
+    }
+    auto *out = new QShortcut(QKeySequence::ZoomOut, this);
+    connect(out, &QShortcut::activated, this, [this] { zoomAboutCentre(-1); });
 }
 
 void MainWindow::load()
@@ -242,8 +273,9 @@ void MainWindow::load()
     m_canvas->setDrawWidth(1);
     m_canvasView->showCanvas();
 
-    // It may wait for a download while the splash window stays on screen.
-    LoadNewsLink(this, m_newsLink, m_newsTarget, m_news);
+    // The news comes when it comes: a silent network delays nothing.
+    FetchNewsLink(m_newsLink, m_news, [this](const QString &target) { m_newsTarget = target; });
+    showPictureSize();
 
     m_splash->hide();
 }
@@ -260,6 +292,8 @@ DrawingSettings MainWindow::settings() const
         .margin = m_marginBox->text(),
         .lineColor = m_lineColorSwatch->fillColor(),
         .backColor = m_backColorSwatch->fillColor(),
+        .fit = m_fitToDrawing,
+        .layerSwitches = m_layerSwitches,
     };
 }
 
@@ -276,6 +310,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_designArea && event->type() == QEvent::Resize)
+        followSize();
     if (watched == m_drawWidthBox || watched == m_marginBox) {
         if (event->type() == QEvent::FocusOut) {
             // A context menu or another window taking over is no leaving of the box.
@@ -293,7 +329,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -316,7 +352,6 @@ void MainWindow::dropEvent(QDropEvent *event)
 void MainWindow::open()
 {
     const ConversionState before = m_state;
-    m_state.DxfFileName.clear();
     const QString chosen = m_dialogs.openFileName(this, QStringLiteral("Vantorel, select a DXF drawing"),
                                                   QStringLiteral("DXF files only (*.dxf)"), m_lastFolder);
     if (chosen.isEmpty())
@@ -326,23 +361,51 @@ void MainWindow::open()
 
 void MainWindow::openFile(const QString &path) { openDrawing(path, m_state); }
 
-// Converts `path` afresh. Cancelled, the window goes back to `before`; failed, the file stays open with
-// the extent of a new drawing on a cleared canvas, so that Apply can try it with other settings.
+// Converts `path` afresh. Failed or cancelled, the earlier drawing, its picture and the title stay. A
+// picture too big at this multiplier may be opened at the largest one that fits, with one button.
 void MainWindow::openDrawing(const QString &path, const ConversionState &before)
 {
     m_lastFolder = QFileInfo(path).absolutePath();
-    ConversionRun run(m_state, settings(), std::make_unique<RasterCanvas>());
+    // A drawing opens as the settings say, its picture from the origin, whatever the last one was fitted to.
+    DrawingSettings opening = settings();
+    opening.fit = false;
+    opening.layerSwitches.clear();
+    ConversionRun run(m_state, opening, std::make_unique<RasterCanvas>());
     PrepareNewDrawing(run.state, *run.canvas, path);
-    const ConversionRun::Outcome outcome = convert(run, [this, &path] {
-        PrepareNewDrawing(m_state, *m_canvas, path);
-        applyViewport(HeadlessViewport());
-        m_canvasView->showCanvas();
+    const ConversionRun::Outcome outcome = convert(run, {}, false);
+    if (outcome == ConversionRun::Outcome::Converted) {
+        m_fitToDrawing = false;
+        m_layerSwitches.clear();
+        listLayers();
         showFileName();
-    });
-    if (outcome == ConversionRun::Outcome::Cancelled)
-        m_state = before;
-    else
+        return;
+    }
+    m_state = before;
+    if (outcome != ConversionRun::Outcome::Failed)
+        return;
+    const QString message = tr("The drawing could not be converted.\n\n%1").arg(run.failure);
+    static const QRegularExpression advice(QStringLiteral("(\\S+) is the largest that fits"));
+    const QRegularExpressionMatch largest = advice.match(run.failure);
+    if (!largest.hasMatch()) {
+        m_dialogs.warn(this, MessageTitle, message);
+        return;
+    }
+    const QString multiplier = largest.captured(1);
+    if (!m_dialogs.offer(this, MessageTitle, message, tr("Open at %1").arg(multiplier)))
+        return;
+    const QString typed = m_multiplierBox->text();
+    m_multiplierBox->setText(multiplier);
+    opening.multiplier = multiplier;
+    ConversionRun again(m_state, opening, std::make_unique<RasterCanvas>());
+    PrepareNewDrawing(again.state, *again.canvas, path);
+    if (convert(again) == ConversionRun::Outcome::Converted) {
+        m_fitToDrawing = false;
+        m_layerSwitches.clear();
+        listLayers();
         showFileName();
+    } else {
+        m_multiplierBox->setText(typed);
+    }
 }
 
 // The save command: write the canvas to a BMP file, once a conversion has run.
@@ -354,12 +417,16 @@ void MainWindow::save()
     }
     QString path;
     for (;;) {
-        const QString chosen = m_dialogs.saveFileName(this, QStringLiteral("Vantorel, save"),
-                                                      QStringLiteral("As BMP files only (*.bmp)"), m_lastFolder);
+        // The dialog proposes the drawing's own name, as a BMP file, in the last folder used.
+        const QString proposed = QDir(m_lastFolder).filePath(QFileInfo(m_state.DxfFileName).completeBaseName()
+                                                             + QStringLiteral(".bmp"));
+        const QString chosen = m_dialogs.saveFileName(
+            this, QStringLiteral("Vantorel, save"),
+            QStringLiteral("As BMP files only (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff)"), proposed);
         if (chosen.isEmpty())
             return;
-        path = BmpFileName(chosen);
-        // Asked here, about the name with ".bmp" added; No goes back to the choice of a name.
+        path = PictureFileName(chosen);
+        // Asked here, about the name the picture is written to; No goes back to the choice of a name.
         if (!QFileInfo::exists(path) ||
             m_dialogs.confirm(this, MessageTitle,
                               tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName())))
@@ -368,7 +435,7 @@ void MainWindow::save()
     m_lastFolder = QFileInfo(path).absolutePath();
     try {
         const WaitCursor wait;
-        SavePicture(m_canvas->image(), path);
+        SavePicture(m_canvas->image(), path, PictureFormatOf(path));
     } catch (const ConversionError &error) {
         m_dialogs.warn(this, MessageTitle, tr("The picture was not saved.\n\n%1").arg(error.message()));
     }
@@ -394,25 +461,40 @@ bool MainWindow::apply(const std::function<void()> &failed)
     return convert(run, failed) == ConversionRun::Outcome::Converted;
 }
 
-// Converts the open drawing afresh at the multiplier that shows it whole in the view.
+void MainWindow::zoomAboutCentre(int notches)
+{
+    const QPointF centre(m_viewport->width() / 2.0 * TwipsPerScreenPixel - canvasLeft(),
+                         m_viewport->height() / 2.0 * TwipsPerScreenPixel - canvasTop());
+    zoom(notches, centre);
+}
+
+// Converts the open drawing afresh at the multiplier that shows its own extents whole in the view.
 void MainWindow::fitToView()
 {
     if (m_state.DxfFileName.isEmpty())
         return;
-    ConversionRun run(m_state, settings(), std::make_unique<RasterCanvas>());
-    run.fitToViewport();
+    DrawingSettings fitted = settings();
+    fitted.fit = true;
+    ConversionRun run(m_state, fitted, std::make_unique<RasterCanvas>());
+    run.fitToViewport(m_viewport->size());
     if (convert(run) != ConversionRun::Outcome::Converted)
         return;
+    m_fitToDrawing = true;
     m_multiplierBox->setText(run.settings.multiplier);
-    // The drawing stands from the canvas's left edge up from its bottom edge.
     m_horizontalBar->setValue(0);
-    m_verticalBar->setValue(m_verticalBar->maximum());
+    m_verticalBar->setValue(0);
 }
 
-// Ctrl+wheel: a multiplier `notches` steps larger or smaller, applied, with the drawing's point at
-// `at` (twips from the canvas's corner) kept under the pointer.
+// Ctrl+wheel: a multiplier `notches` steps larger or smaller, converted from a fresh extent, with the
+// drawing's point at `at` (twips from the canvas's corner) kept under the pointer. Notches turned
+// meanwhile add up into one more zoom; a picture too big is said in the status bar.
 void MainWindow::zoom(int notches, QPointF at)
 {
+    if (m_converting) {
+        m_pendingNotches += notches;
+        m_pendingAt = at;
+        return;
+    }
     const QString typed = m_multiplierBox->text();
     double before = 0;
     if (m_state.DxfFileName.isEmpty() || !ParseSettingNumber(typed, before) || !(before > 0))
@@ -420,18 +502,35 @@ void MainWindow::zoom(int notches, QPointF at)
     m_multiplierBox->setText(MultiplierText(ZoomedMultiplier(before, notches)));
     double after = 0;
     ParseSettingNumber(m_multiplierBox->text(), after);
-    const float height = m_canvas->height();
-    const int h = m_horizontalBar->value(), v = m_verticalBar->value();
-    const auto restore = [this, &typed] { m_multiplierBox->setText(typed); };
-    if (!apply(restore)) {
-        restore();
-        return;
+    // Where the point stands in the view, and in the drawing (twips from the drawing's origin).
+    const QPointF inView(at.x() + canvasLeft(), at.y() + canvasTop());
+    const QPointF drawn(at.x() - m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY - at.y());
+    ConversionRun run(m_state, settings(), std::make_unique<RasterCanvas>());
+    PrepareNewDrawing(run.state, *run.canvas, m_state.DxfFileName);
+    m_noteText.clear();
+    if (convert(run, {}, false) != ConversionRun::Outcome::Converted) {
+        m_multiplierBox->setText(typed);
+        // The file is the one shown: the note says only why the zoom stopped.
+        const QString prefix = m_state.DxfFileName + QStringLiteral(": ");
+        if (!run.failure.isEmpty())
+            m_noteText = tr("Zoom stopped: %1").arg(run.failure.startsWith(prefix) ? run.failure.mid(prefix.size()) : run.failure);
+        showStatus();
+    } else {
+        // The point's new place on the canvas, put back where it stood in the view; beyond the picture's
+        // edge the view shows background rather than let the point move.
+        const double ratio = after / before;
+        const double x = drawn.x() * ratio + m_state.ShiftX;
+        const double y = double(m_state.CanvasHeight) - m_state.ShiftY - drawn.y() * ratio;
+        setCanvasLeft(float(inView.x() - x));
+        setCanvasTop(float(inView.y() - y));
+        const QSignalBlocker h(m_horizontalBar), v(m_verticalBar);
+        m_horizontalBar->setValue(int(std::lround(x - inView.x())));
+        m_verticalBar->setValue(int(std::lround(y - inView.y())));
     }
-    // x grows from the canvas's left edge; y is flipped about its bottom edge.
-    const double ratio = after / before;
-    m_horizontalBar->setValue(AnchoredScrollValue(h, at.x(), at.x() * ratio, m_horizontalBar->maximum()));
-    m_verticalBar->setValue(
-        AnchoredScrollValue(v, at.y(), double(m_canvas->height()) - (double(height) - at.y()) * ratio, m_verticalBar->maximum()));
+    if (m_pendingNotches != 0) {
+        const int more = std::exchange(m_pendingNotches, 0);
+        zoom(more, m_pendingAt);
+    }
 }
 
 void MainWindow::showFileName()
@@ -440,7 +539,7 @@ void MainWindow::showFileName()
     setWindowTitle(tr("%1 - %2").arg(QFileInfo(m_state.DxfFileName).fileName(), QString::fromLatin1(MainWindowCaption)));
 }
 
-ConversionRun::Outcome MainWindow::convert(ConversionRun &run, const std::function<void()> &failed)
+ConversionRun::Outcome MainWindow::convert(ConversionRun &run, const std::function<void()> &failed, bool tell)
 {
     // The worker's viewport starts where the window's stands, so that it ends as the window's would.
     for (const Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
@@ -449,7 +548,9 @@ ConversionRun::Outcome MainWindow::convert(ConversionRun &run, const std::functi
     }
     run.viewport.setCanvasLeft(canvasLeft());
     run.viewport.setCanvasTop(canvasTop());
+    m_converting = true;
     const ConversionRun::Outcome outcome = run.run(this);
+    m_converting = false;
     switch (outcome) {
     case ConversionRun::Outcome::Converted:
         takeOver(run);
@@ -457,7 +558,8 @@ ConversionRun::Outcome MainWindow::convert(ConversionRun &run, const std::functi
     case ConversionRun::Outcome::Failed:
         if (failed)
             failed();
-        m_dialogs.warn(this, MessageTitle, tr("The drawing could not be converted.\n\n%1").arg(run.failure));
+        if (tell)
+            m_dialogs.warn(this, MessageTitle, tr("The drawing could not be converted.\n\n%1").arg(run.failure));
         break;
     case ConversionRun::Outcome::Cancelled:
         break;
@@ -472,6 +574,152 @@ void MainWindow::takeOver(ConversionRun &run)
     m_canvasView->setCanvas(*run.canvas);
     m_canvas = std::move(run.canvas);
     applyViewport(run.viewport);
+    fitBarsToView();
+    showPictureSize();
+}
+
+// The drawing frame and what it holds grow with the window; an edge in the far half of its container
+// follows that container's far edge. The controls above keep their places; the news link keeps its
+// distance from the bottom.
+void MainWindow::followSize()
+{
+    const QSize design = MainWindowSize();
+    const QSize grown(std::max(0, m_designArea->width() - design.width()),
+                      std::max(0, m_designArea->height() - design.height()));
+    const auto stretch = [](QWidget *widget, QSize containerDesign, QSize by) {
+        const QRect r = widget->property("designRect").toRect();
+        const auto far = [](int edge, int extent, int delta) { return edge * 2 > extent ? edge + delta : edge; };
+        widget->setGeometry(QRect(QPoint(far(r.left(), containerDesign.width(), by.width()),
+                                         far(r.top(), containerDesign.height(), by.height())),
+                                  QPoint(far(r.right(), containerDesign.width(), by.width()),
+                                         far(r.bottom(), containerDesign.height(), by.height()))));
+    };
+    const QSize frameDesign = m_drawingFrame->property("designRect").toRect().size();
+    stretch(m_drawingFrame, design, grown);
+    for (QWidget *child : m_drawingFrame->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->property("designRect").isValid())
+            stretch(child, frameDesign, grown);
+    }
+    m_newsLink->move(m_newsLink->property("designRect").toRect().left(),
+                     m_newsLink->property("designRect").toRect().top() + grown.height());
+    fitBarsToView();
+}
+
+// The bars cover what of the canvas the view does not show, at whatever size the view has.
+void MainWindow::fitBarsToView()
+{
+    const QSizeF view = QSizeF(m_viewport->size()) * TwipsPerScreenPixel;
+    const float extent[2] = {m_canvas->width(), m_canvas->height()};
+    const double shown[2] = {view.width(), view.height()};
+    bool larger = false;
+    for (int i = 0; i < 2; ++i) {
+        const Qt::Orientation o = i == 0 ? Qt::Horizontal : Qt::Vertical;
+        const double excess = extent[i] - shown[i];
+        if (excess > 0) {
+            larger = true;
+            setScrollEnabled(o, true);
+            setScrollMaximum(o, int(std::lround(excess)));
+        } else {
+            setScrollMaximum(o, 1);
+            setScrollValue(o, 0);
+        }
+        bar(o)->setPageStep(int(shown[i]));
+    }
+    m_canvasView->setCustomPointer(larger);
+}
+
+// A dockable panel of the drawing's layers, each with its colour and an on/off box.
+void MainWindow::createLayersPanel()
+{
+    m_layersPanel = new QDockWidget(tr("Layers"), this);
+    m_layersPanel->setObjectName(QStringLiteral("layersPanel"));
+    m_layerList = new QListWidget(m_layersPanel);
+    m_layerList->setObjectName(QStringLiteral("layerList"));
+    m_layersPanel->setWidget(m_layerList);
+    addDockWidget(Qt::RightDockWidgetArea, m_layersPanel);
+    // It shows once a drawing with layers is open, so that the window starts at its designed size.
+    m_layersPanel->hide();
+    connect(m_layerList, &QListWidget::itemChanged, this, &MainWindow::switchLayer);
+}
+
+// The open drawing's layers as its file lists them, on or off as it says.
+void MainWindow::listLayers()
+{
+    const QSignalBlocker quiet(m_layerList);
+    m_layerList->clear();
+    for (const LayerRow &row : m_state.Definitions.layers.rows()) {
+        auto *item = new QListWidgetItem(QString::fromUtf8(row.name), m_layerList);
+        item->setData(Qt::UserRole, row.name);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setCheckState(row.layer.hidden() ? Qt::Unchecked : Qt::Checked);
+        const Rgb color = row.layer.trueColor >= 0 ? FromTrueColor(quint32(row.layer.trueColor))
+                                                   : AciColor(row.layer.color, m_state.LineColor);
+        QPixmap swatch(12, 12);
+        swatch.fill(ToQColor(color));
+        item->setIcon(QIcon(swatch));
+    }
+    if (m_layerList->count() > 0 && !m_layersPanel->isVisible())
+        m_layersPanel->show();
+}
+
+// A box switched: the drawing is converted again with the layer on or off; a failure puts the box back.
+void MainWindow::switchLayer(QListWidgetItem *item)
+{
+    const QByteArray name = item->data(Qt::UserRole).toByteArray().toUpper();
+    const LayerSwitches before = m_layerSwitches;
+    m_layerSwitches.insert(name, item->checkState() == Qt::Checked);
+    if (!apply()) {
+        m_layerSwitches = before;
+        const QSignalBlocker quiet(m_layerList);
+        item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
+}
+
+void MainWindow::showPictureSize()
+{
+    const QImage &image = m_canvas->image();
+    m_pictureText.clear();
+    if (m_state.DrawingReady != 0) {
+        const double dpi = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96;
+        const double mm = 25.4 / dpi;
+        m_pictureText = tr("%1 x %2 pixels, %3 x %4 mm at %5 dpi")
+                            .arg(image.width())
+                            .arg(image.height())
+                            .arg(image.width() * mm, 0, 'f', 1)
+                            .arg(image.height() * mm, 0, 'f', 1)
+                            .arg(std::lround(dpi));
+    }
+    showStatus();
+}
+
+// The pointer at `x`, `y` (twips from the canvas's corner), in drawing units.
+void MainWindow::showPointer(float x, float y)
+{
+    double multiplier = 0;
+    if (m_state.DrawingReady == 0 || !ParseSettingNumber(m_state.DxfMultiplier, multiplier) || !(multiplier > 0)) {
+        m_pointerText.clear();
+    } else {
+        const double unit = multiplier * TwipsPerScreenPixel;
+        const double ux = (x - m_state.ShiftX) / unit;
+        const double uy = (double(m_state.CanvasHeight) - m_state.ShiftY - y) / unit;
+        m_pointerText = tr("x %1  y %2").arg(ux, 0, 'f', 3).arg(uy, 0, 'f', 3);
+    }
+    showStatus();
+}
+
+void MainWindow::showStatus()
+{
+    m_statusBar->showMessage(statusText());
+}
+
+QString MainWindow::statusText() const
+{
+    QStringList parts;
+    for (const QString *part : {&m_pictureText, &m_pointerText, &m_noteText}) {
+        if (!part->isEmpty())
+            parts << *part;
+    }
+    return parts.join(QStringLiteral("   |   "));
 }
 
 void MainWindow::applyViewport(const HeadlessViewport &viewport)
@@ -531,7 +779,13 @@ void MainWindow::followHorizontalBar(int value) { setCanvasLeft(CanvasEdgeForBar
 
 void MainWindow::followVerticalBar(int value) { setCanvasTop(CanvasEdgeForBar(value)); }
 
-void MainWindow::pressCanvas() { m_canvasView->setHand(CanvasView::Hand::Closed); }
+// A new drag starts where the pointer is pressed, not where the last one ended.
+void MainWindow::pressCanvas(float x, float y)
+{
+    m_lastDragX = RecordedPosition(x);
+    m_lastDragY = RecordedPosition(y);
+    m_canvasView->setHand(CanvasView::Hand::Closed);
+}
 
 void MainWindow::releaseCanvas() { m_canvasView->setHand(CanvasView::Hand::Open); }
 

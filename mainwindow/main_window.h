@@ -7,12 +7,13 @@
 #include "dialogs.h"
 #include "drawing_settings.h"
 #include "main_window_layout.h"
+#include "manual_window.h"
 #include "news_link.h"
 #include "raster_canvas.h"
 #include "viewport.h"
 
 #include <QPointer>
-#include <QWidget>
+#include <QMainWindow>
 
 #include <functional>
 #include <memory>
@@ -24,6 +25,11 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
+class QStatusBar;
+class QDockWidget;
+class QListWidget;
+class QListWidgetItem;
+class LinkLabel;
 class Swatch;
 
 // The main window: the open, save and apply commands, the five drawing
@@ -32,7 +38,7 @@ class Swatch;
 // ConversionRun); the window takes over their state, canvas and viewport
 // results through the Viewport interface, which it serves with its scroll
 // bars and canvas.
-class MainWindow : public QWidget, public Viewport
+class MainWindow : public QMainWindow, public Viewport
 {
     Q_OBJECT
 
@@ -41,8 +47,9 @@ public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    /// The start-up sequence: shows the splash window, readies the canvas and the
-    /// settings, then hides the splash again. Call once, before the window is first shown.
+    /// The start-up sequence: shows the splash window, readies the canvas and the settings, starts
+    /// the news request in the background, then hides the splash again. Call once, before the window
+    /// is first shown; it never waits on the network.
     void load();
 
     /// Opens the DXF file at `path` as the open command does with a chosen file: for a file named
@@ -62,6 +69,8 @@ public:
     const RasterCanvas &canvas() const { return *m_canvas; }
     /// The settings as the controls hold them now.
     DrawingSettings settings() const;
+    /// What the status bar says now.
+    QString statusText() const;
 
     // The viewport as the conversion sees it; positions in twips.
     float canvasLeft() const override;
@@ -95,12 +104,22 @@ private:
     bool apply(const std::function<void()> &failed = {});
     void fitToView();
     void zoom(int notches, QPointF at);
+    void zoomAboutCentre(int notches);
     void showFileName();
+    void showPictureSize();
+    void showPointer(float x, float y);
+    void showStatus();
 
     // A conversion: run on copies, taken over when it succeeds; `failed` runs before the warning.
-    ConversionRun::Outcome convert(ConversionRun &run, const std::function<void()> &failed = {});
+    // `tell` false leaves a failure untold, for the caller to tell its own way.
+    ConversionRun::Outcome convert(ConversionRun &run, const std::function<void()> &failed = {}, bool tell = true);
     void takeOver(ConversionRun &run);
     void applyViewport(const HeadlessViewport &viewport);
+    void fitBarsToView();
+    void createLayersPanel();
+    void listLayers();
+    void switchLayer(QListWidgetItem *item);
+    void followSize();
 
     // Settings.
     void roundSetting(QLineEdit *box);
@@ -109,7 +128,7 @@ private:
     // Viewport.
     void followHorizontalBar(int value);
     void followVerticalBar(int value);
-    void pressCanvas();
+    void pressCanvas(float x, float y);
     void releaseCanvas();
     void dragCanvas(float x, float y);
     void turnWheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers, QPointF at);
@@ -119,6 +138,18 @@ private:
     Dialogs m_dialogs;
     QString m_lastFolder;  // where the file dialogs start: the folder of the last file opened or saved
     int m_zoomTurn = 0;    // eighths of a degree of Ctrl+wheel not yet a whole notch
+    int m_pendingNotches = 0; // notches turned while a zoom was converting, for the next one
+    QPointF m_pendingAt;      // where the pointer stood at the last of them
+    bool m_converting = false;
+    QPointer<ManualWindow> m_manual; // the manual while it is open
+    QStatusBar *m_statusBar = nullptr;
+    QWidget *m_designArea = nullptr;  // the designed controls, at their designed places
+    QDockWidget *m_layersPanel = nullptr;
+    QListWidget *m_layerList = nullptr;
+    LayerSwitches m_layerSwitches;    // the layers panel's boxes where they differ from the file
+    QString m_pictureText; // the picture's size, as the status bar says it
+    QString m_pointerText; // the pointer's place in drawing units
+    QString m_noteText;    // the last zoom's note, such as the size limit
     NewsSource m_news = NewsSource::standard();
     QPointer<AboutBox> m_about; // the about box while it is open
 
@@ -128,6 +159,7 @@ private:
     qint32 m_lastDragY = 0;
     int m_moveCount = 0;
     bool m_panBusy = false;
+    bool m_fitToDrawing = false; // since the last fit, pictures hold just the drawing, as --fit makes them
 
     // The news link's target, set at start-up.
     QString m_newsTarget;

@@ -28,14 +28,36 @@ QString RoundedSettingText(const QString &text)
     return QString::number(whole, 'g', 17);
 }
 
-QString BmpFileName(const QString &name)
+namespace {
+struct PictureExtension
 {
-    // Exactly these three spellings count; ".bMp" and the like get the extension added.
-    for (const char *extension : {".bmp", ".BMP", ".Bmp"}) {
-        if (name.endsWith(QLatin1String(extension), Qt::CaseSensitive))
-            return name;
+    const char *extension;
+    const char *format;
+};
+
+constexpr PictureExtension PictureExtensions[] = {
+    {".bmp", "bmp"}, {".png", "png"}, {".jpg", "jpg"}, {".jpeg", "jpg"}, {".tif", "tiff"}, {".tiff", "tiff"},
+};
+
+const PictureExtension *pictureExtension(const QString &name)
+{
+    for (const PictureExtension &known : PictureExtensions) {
+        if (name.endsWith(QLatin1String(known.extension), Qt::CaseInsensitive))
+            return &known;
     }
-    return name + QLatin1String(".bmp");
+    return nullptr;
+}
+} // namespace
+
+QString PictureFileName(const QString &name)
+{
+    return pictureExtension(name) ? name : name + QLatin1String(".bmp");
+}
+
+QByteArray PictureFormatOf(const QString &path)
+{
+    const PictureExtension *known = pictureExtension(path);
+    return known ? QByteArray(known->format) : QByteArray("bmp");
 }
 
 QString MultiplierText(double value)

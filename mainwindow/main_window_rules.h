@@ -17,9 +17,14 @@ bool IsNumericText(const QString &text);
 /// text rounded to a whole number (halves to even) in plain form, any other text as it is. Never fails.
 QString RoundedSettingText(const QString &text);
 
-/// The file a save writes for the chosen `name`: the name itself when it ends in
-/// ".bmp", ".BMP" or ".Bmp", else the name followed by ".bmp". Never fails.
-QString BmpFileName(const QString &name);
+/// The file a save writes for the chosen `name`: the name itself when it ends in a picture
+/// extension the save writes (.bmp, .png, .jpg, .jpeg, .tif, .tiff, in any case), else the
+/// name followed by ".bmp". Never fails.
+QString PictureFileName(const QString &name);
+
+/// The format a save writes to `path`, after its extension: "bmp", "png", "jpg" or "tiff"; "bmp"
+/// for any other. Never fails.
+QByteArray PictureFormatOf(const QString &path);
 
 /// A multiplier as the multiplier box shows it: `value` (pixels per drawing unit, above 0) to three
 /// significant digits, nearest, in plain form (22.2, 0.0123, 1230). Never fails.

@@ -11,15 +11,18 @@ constexpr double Allowance = 80; // twips added to the extent in each direction
 
 // For a picture beyond the canvas limit: the largest multiplier that would make one within it, when one
 // would. `seed` is the extent before this conversion, which does not scale.
-QString multiplierAdvice(const QString &multiplierText, QSizeF extent, QSizeF seed, QSizeF fixed)
+QString multiplierAdvice(const QString &multiplierText, MultiplierSetting setting, QSizeF extent, QSizeF seed,
+                         QSizeF fixed, const CanvasLimit &limit)
 {
     double multiplier = 0;
     if (!ParseSettingNumber(multiplierText, multiplier))
         return {};
-    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed);
-    if (!(largest > 0))
+    const double largest = LargestFittingMultiplier(multiplier, extent, seed, fixed, limit) * setting.perMultiplier;
+    if (!(largest > 0) || !std::isfinite(largest))
         return {};
-    return QStringLiteral("try a smaller multiplier: %1 is the largest that fits").arg(RoundDownSignificant(largest, 3));
+    return QStringLiteral("try a smaller %1: %2 is the largest that fits")
+        .arg(QLatin1String(setting.name))
+        .arg(RoundDownSignificant(largest, 3));
 }
 } // namespace
 
@@ -54,25 +57,27 @@ CanvasPlan PlanCanvas(const DrawingExtent &e, double maxX, double maxY, QSizeF b
     return plan;
 }
 
-void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QString &multiplier)
+void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QString &multiplier, MultiplierSetting setting,
+                     const CanvasLimit &limit)
 {
-    if (CanvasSizeFits(float(plan.width), float(plan.height)))
+    if (CanvasSizeFits(float(plan.width), float(plan.height), limit))
         return;
     // What grows with the multiplier: the drawing (and, fitted, its margin); the rest stays.
     const QSizeF scaled = fit ? QSizeF(plan.width - 4 * TwipsPerPixel, plan.height - 4 * TwipsPerPixel)
                               : QSizeF(plan.maxX, plan.maxY);
     CheckCanvasSize(float(plan.width), float(plan.height),
-                    multiplierAdvice(multiplier, scaled, fit ? QSizeF() : seed,
-                                     {plan.width - scaled.width(), plan.height - scaled.height()}));
+                    multiplierAdvice(multiplier, setting, scaled, fit ? QSizeF() : seed,
+                                     {plan.width - scaled.width(), plan.height - scaled.height()}, limit),
+                    limit);
 }
 
-double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed)
+double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed, const CanvasLimit &limit)
 {
     // Coordinates are rounded to whole twips at each multiplier: a twip of slack keeps the answer safe.
     auto fits = [&](double s) {
         const double r = s / multiplier;
         return CanvasSizeFits(std::max(seed.width(), (extent.width() + 1) * r) + fixed.width(),
-                              std::max(seed.height(), (extent.height() + 1) * r) + fixed.height());
+                              std::max(seed.height(), (extent.height() + 1) * r) + fixed.height(), limit);
     };
     if (!(multiplier > 0 && std::isfinite(multiplier)) || fits(multiplier) || !fits(0))
         return 0;
@@ -101,7 +106,7 @@ QSizeF PictureAt(const DrawingMeasure &m, double margin, bool fit, double s)
 
 QSize PicturePixels(QSizeF twips) { return {TwipsToPixels(float(twips.width())), TwipsToPixels(float(twips.height()))}; }
 
-bool PictureWithin(QSizeF twips, QSize box)
+bool PictureWithin(QSizeF twips, QSize box, const CanvasLimit &limit)
 {
     if (!std::isfinite(twips.width()) || !std::isfinite(twips.height()))
         return false;
@@ -109,19 +114,22 @@ bool PictureWithin(QSizeF twips, QSize box)
     if (size.width() > box.width() || size.height() > box.height())
         return false;
     try {
-        CheckCanvasSize(float(twips.width()), float(twips.height()));
+        CheckCanvasSize(float(twips.width()), float(twips.height()), QString(), limit);
     } catch (const ConversionError &) {
         return false;
     }
     return true;
 }
 
-double MultiplierToFit(const DrawingMeasure &measure, double margin, bool fit, QSize box, double slack)
+double MultiplierToFit(const DrawingMeasure &measure, double margin, bool fit, QSize box, double slack,
+                       const CanvasLimit &limit)
 {
     const double at = measure.multiplier;
     if (!(at > 0) || !std::isfinite(at))
         return 0;
-    auto fits = [&](double s) { return PictureWithin(PictureAt(measure, margin, fit, s) + QSizeF(slack, slack), box); };
+    auto fits = [&](double s) {
+        return PictureWithin(PictureAt(measure, margin, fit, s) + QSizeF(slack, slack), box, limit);
+    };
     if (measure.extent.empty())
         return fits(at) ? at : 0; // nothing shows: the picture is the same at any multiplier
     if (!fits(0))
@@ -141,12 +149,12 @@ double MultiplierToFit(const DrawingMeasure &measure, double margin, bool fit, Q
     return low;
 }
 
-QString NoMultiplierFits(const DrawingMeasure &measure, double margin, bool fit, QSize box)
+QString NoMultiplierFits(const DrawingMeasure &measure, double margin, bool fit, QSize box, const CanvasLimit &limit)
 {
     QString cause =
         QStringLiteral("no multiplier makes the picture %1 x %2 pixels or smaller").arg(box.width()).arg(box.height());
     const QSizeF least = PictureAt(measure, margin, fit, 0);
-    if (!PictureWithin(least, box))
+    if (!PictureWithin(least, box, limit))
         cause += QStringLiteral(": it is at least %1 x %2 pixels%3")
                      .arg(PicturePixels(least).width())
                      .arg(PicturePixels(least).height())

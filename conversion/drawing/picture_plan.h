@@ -1,5 +1,6 @@
 #pragma once
 
+#include "canvas.h"
 #include "drawing_extent.h"
 
 #include <QSize>
@@ -44,17 +45,26 @@ struct CanvasPlan
 /// otherwise it holds the origin, a drawing below it moved onto the canvas. Never fails.
 CanvasPlan PlanCanvas(const DrawingExtent &extent, double maxX, double maxY, QSizeF before, double margin, bool fit);
 
-/// Throws ConversionError(TooLarge) when the canvas of `plan` is no picture or beyond the canvas limit. The
-/// message of one beyond the limit names the largest multiplier that would make one within it, when one
-/// would: `multiplier` is the multiplier text the plan was made at, `seed` MaxX and MaxY (twips) before
-/// the conversion, which do not grow with the multiplier.
-void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QString &multiplier);
+// The setting that a user gave for the multiplier, which advice on a picture too large names.
+struct MultiplierSetting
+{
+    const char *name = "multiplier"; // "multiplier", "dpi"
+    double perMultiplier = 1;        // the setting's value for a multiplier of 1
+};
 
-/// The largest multiplier at which a canvas fits the limit, for a conversion at `multiplier` whose
+/// Throws ConversionError(TooLarge) when the canvas of `plan` is no picture or beyond the canvas limit. The
+/// message of one beyond the limit names the largest value of `setting` that would make one within it,
+/// when one would: `multiplier` is the multiplier text the plan was made at, `seed` MaxX and MaxY (twips)
+/// before the conversion, which do not grow with the multiplier.
+void CheckCanvasPlan(const CanvasPlan &plan, bool fit, QSizeF seed, const QString &multiplier,
+                     MultiplierSetting setting = {}, const CanvasLimit &limit = {});
+
+/// The largest multiplier at which a canvas fits `limit`, for a conversion at `multiplier` whose
 /// extent came to `extent` (twips): the part of the extent above `seed` (the extent before the
 /// conversion) grows with the multiplier, `fixed` (allowance and margin, twips) does not. Exact, not
 /// rounded; 0 when no smaller multiplier fits, or `multiplier` already does. Never fails.
-double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed);
+double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, QSizeF fixed,
+                                const CanvasLimit &limit = {});
 
 /// The picture's size in twips at `multiplier` (pixels per drawing unit) as the open command sizes it,
 /// for the drawing `measure` describes, with `margin` per cent: what the drawing reaches taken to grow in
@@ -65,15 +75,17 @@ QSizeF PictureAt(const DrawingMeasure &measure, double margin, bool fit, double 
 /// The pixels of a canvas of `twips`, as the raster canvas rounds them.
 QSize PicturePixels(QSizeF twips);
 
-/// True when a canvas of `twips` is at most `box` pixels and within the canvas limit.
-bool PictureWithin(QSizeF twips, QSize box);
+/// True when a canvas of `twips` is at most `box` pixels and within `limit`.
+bool PictureWithin(QSizeF twips, QSize box, const CanvasLimit &limit = {});
 
 /// The largest multiplier (pixels per drawing unit) at which the picture of the drawing that `measure`
-/// describes, `slack` twips larger each way, is at most `box` pixels and within the canvas limit, sized
+/// describes, `slack` twips larger each way, is at most `box` pixels and within `limit`, sized
 /// as PictureAt sizes it. The measured multiplier when the picture does not grow with it and fits; 0
 /// when none fits. Never fails.
-double MultiplierToFit(const DrawingMeasure &measure, double margin, bool fit, QSize box, double slack = 0);
+double MultiplierToFit(const DrawingMeasure &measure, double margin, bool fit, QSize box, double slack = 0,
+                       const CanvasLimit &limit = {});
 
 /// Why no multiplier makes the picture of the drawing `measure` describes at most `box` pixels: the
 /// cause of the TooLarge error, with the least size it comes to where even that is too large.
-QString NoMultiplierFits(const DrawingMeasure &measure, double margin, bool fit, QSize box);
+QString NoMultiplierFits(const DrawingMeasure &measure, double margin, bool fit, QSize box,
+                         const CanvasLimit &limit = {});

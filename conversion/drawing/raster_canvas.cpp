@@ -3,6 +3,7 @@
 #include "conversion_error.h"
 #include "numbers.h"
 #include "span_fill.h"
+#include "strip_recorder.h"
 
 #include <QPen>
 
@@ -24,6 +25,8 @@ constexpr std::size_t ShortQueue = 1 << 12;
 // are filled on the converting thread.
 constexpr std::size_t FillBatch = 1 << 12;
 constexpr std::size_t ShortFills = 16;
+// A strip of a picture drawn in strips takes about this much memory.
+constexpr qint64 StripBytes = qint64(64) << 20;
 
 // Multiplying a single-precision twip count by the double nearest 1/15 floors to the same
 // pixel as dividing by 15 would: the product's error is far below a float's step.
@@ -143,9 +146,72 @@ void RasterCanvas::endPainting() const
     }
 }
 
+bool RasterCanvas::wantsStrips() const
+{
+    return m_stripsAllowed &&
+           (m_forcedRows > 0 || qint64(m_pixels.width()) * qint64(m_pixels.height()) * 4 > m_wholeBytes);
+}
+
+void RasterCanvas::startStrips() const
+{
+    endPainting();
+    waitForWorker();
+    m_queued.clear();
+    m_fills.clear();
+    m_dots.clear();
+    m_bits = nullptr;
+    m_image = QImage();
+    m_mask.clear();
+    m_maskSize = QSize();
+    m_maskTop = std::numeric_limits<int>::max();
+    m_maskBottom = -1;
+    const int rows = m_forcedRows > 0 ? m_forcedRows
+                                      : int(std::clamp<qint64>(StripBytes / (qint64(m_pixels.width()) * 4), 1,
+                                                               m_pixels.height()));
+    m_strips = std::make_unique<StripRecorder>(m_pixels, rows, ToQColor(m_back).rgb());
+    m_strips->setColour(m_foreRgb);
+    m_surfaceReady = true;
+}
+
+void RasterCanvas::allowStrips(qint64 wholeBytes, int forcedRows, std::function<QString(qint64, qint64)> formatRefusal)
+{
+    m_formatRefusal = std::move(formatRefusal);
+    m_stripsAllowed = true;
+    m_wholeBytes = wholeBytes;
+    m_forcedRows = std::max(0, forcedRows);
+    m_surfaceReady = false;
+}
+
+bool RasterCanvas::inStrips() const
+{
+    if (!m_surfaceReady)
+        surface();
+    return m_strips != nullptr;
+}
+
+std::unique_ptr<PictureRows> RasterCanvas::pictureRows() const
+{
+    if (inStrips())
+        return std::make_unique<RecordedRows>(*m_strips);
+    return std::make_unique<ImageRows>(image());
+}
+
+CanvasLimit RasterCanvas::sizeLimit() const
+{
+    if (!m_stripsAllowed)
+        return {};
+    return {MaxStripSide, std::numeric_limits<double>::infinity(), m_formatRefusal};
+}
+
 QImage &RasterCanvas::surface() const
 {
     const QSize size = m_pixels;
+    if (wantsStrips()) {
+        if (!m_strips || m_strips->size() != size)
+            startStrips();
+        return m_image;
+    }
+    m_strips.reset();
     if (m_image.size() != size) {
         drawQueued(); // onto the surface they were clipped to
         m_bits = nullptr;
@@ -196,6 +262,10 @@ void RasterCanvas::clear()
         m_maskBottom = -1;
     }
     m_bits = nullptr;
+    if (wantsStrips()) {
+        startStrips(); // anew, in the background colour
+        return;
+    }
     surface().fill(ToQColor(m_back));
 }
 
@@ -210,6 +280,8 @@ void RasterCanvas::setForeColor(Rgb color)
     drawQueued(); // in the colour they were drawn in
     m_fore = color & 0xFFFFFF;
     m_foreRgb = ToQColor(m_fore).rgb();
+    if (m_strips)
+        m_strips->setColour(m_foreRgb);
     if (m_painter) {
         QPen pen = m_painter->pen();
         pen.setColor(ToQColor(m_fore));
@@ -228,25 +300,33 @@ void RasterCanvas::setDrawWidth(int pixels)
     }
 }
 
+void RasterCanvas::setLineWeight(int pixels) { m_lineWeight = std::clamp(pixels, 0, MaxLineWeight); }
+
 void RasterCanvas::setWidth(float twips)
 {
-    CheckCanvasSize(twips, m_height);
+    CheckCanvasSize(twips, m_height, QString(), sizeLimit());
     m_width = twips;
     m_pixels.setWidth(TwipsToPixels(twips));
-    m_surfaceReady = m_image.size() == m_pixels;
+    m_surfaceReady = m_strips ? m_strips->size() == m_pixels : m_image.size() == m_pixels;
 }
 
 void RasterCanvas::setHeight(float twips)
 {
-    CheckCanvasSize(m_width, twips);
+    CheckCanvasSize(m_width, twips, QString(), sizeLimit());
     m_height = twips;
     m_pixels.setHeight(TwipsToPixels(twips));
-    m_surfaceReady = m_image.size() == m_pixels;
+    m_surfaceReady = m_strips ? m_strips->size() == m_pixels : m_image.size() == m_pixels;
 }
 
 void RasterCanvas::plotPoint(float x, float y)
 {
     const double px = pixelCentre(x), py = pixelCentre(y);
+    if (weighted()) {
+        if (std::abs(px) <= 1e9 && std::abs(py) <= 1e9) {
+            weightedDot(QPointF(painterPixel(x), painterPixel(y)));
+        }
+        return;
+    }
     if (m_drawWidth == 1) {
         // The hot path of dotted outlines: no call into the image per dot. NaN and
         // infinity fail these tests too.
@@ -261,12 +341,17 @@ void RasterCanvas::plotPoint(float x, float y)
 
 void RasterCanvas::plotPoints(const QPointF *points, qsizetype count)
 {
-    if (m_drawWidth != 1) {
+    if (m_drawWidth != 1 || weighted()) {
         Canvas::plotPoints(points, count);
         return;
     }
     if (!m_surfaceReady)
         surface();
+    if (m_strips) {
+        for (qsizetype i = 0; i < count; ++i)
+            plotPoint(float(points[i].x()), float(points[i].y()));
+        return;
+    }
     // Ellipses hand on thousands of dots each: the worker finds their pixels.
     if (m_dots.capacity() < Batch)
         m_dots.reserve(Batch);
@@ -288,7 +373,9 @@ void RasterCanvas::fillDot(double px, double py)
     const double r = m_drawWidth / 2.0;
     const double cx = std::floor(px) + (m_drawWidth % 2 ? 0.5 : 0.0);
     const double cy = std::floor(py) + (m_drawWidth % 2 ? 0.5 : 0.0);
-    uchar *const bits = pixels();
+    if (!m_surfaceReady)
+        surface();
+    uchar *const bits = m_strips ? nullptr : pixels();
     const int top = int(std::max(0.0, std::floor(cy - r)));
     const int bottom = int(std::min(double(m_pixels.height()) - 1, std::ceil(cy + r)));
     const QRgb colour = m_foreRgb;
@@ -301,6 +388,11 @@ void RasterCanvas::fillDot(double px, double py)
         const double reach = std::sqrt(half);
         const int left = int(std::max(0.0, std::ceil(cx - reach - 0.5)));
         const int right = int(std::min(double(m_pixels.width()) - 1, std::floor(cx + reach - 0.5)));
+        if (m_strips) {
+            if (left <= right)
+                m_strips->addRun(left, j, right, j);
+            continue;
+        }
         QRgb *line = reinterpret_cast<QRgb *>(bits + qsizetype(j) * m_stride);
         for (int i = left; i <= right; ++i)
             line[i] = colour;
@@ -350,7 +442,7 @@ void RasterCanvas::drawPolyline(const QPointF *points, qsizetype count)
 {
     if (count <= 0)
         return;
-    if (m_drawWidth == 1) {
+    if (m_drawWidth == 1 && !weighted()) {
         // Text hands on many short polylines: their pixels come straight from the twips, without a copy.
         for (qsizetype i = 0; i < count; ++i)
             if (!finite(points[i].x(), points[i].y()))
@@ -375,6 +467,17 @@ void RasterCanvas::fillPath(const QPainterPath &path)
     // their rows.
     if (!m_surfaceReady)
         surface();
+    if (m_strips) {
+        const int w = m_pixels.width(), h = m_pixels.height();
+        m_stripSpans.clear();
+        m_queuedFiller.fill(path, QTransform::fromScale(PixelsPerTwip, PixelsPerTwip), w, h, m_stripSpans);
+        for (const PixelSpan &span : m_stripSpans) {
+            const int x0 = std::max(span.x0, 0), x1 = std::min(span.x1, w - 1);
+            if (span.y >= 0 && span.y < h && x0 <= x1)
+                m_strips->addRun(x0, span.y, x1, span.y);
+        }
+        return;
+    }
     m_fills.push_back(path);
     if (m_fills.size() == FillBatch)
         handOverQueued();
@@ -404,7 +507,7 @@ void RasterCanvas::strokeArc(double cx, double cy, double r, double start, doubl
     if (!finite(cx, cy) || !std::isfinite(r) || !std::isfinite(start) || !std::isfinite(span) || r < 0)
         return;
     const double w = m_pixels.width(), h = m_pixels.height();
-    const double reach = m_drawWidth / 2.0 + 1;
+    const double reach = std::max(m_drawWidth, m_lineWeight) / 2.0 + 1;
     // Skip an outline that cannot touch the surface: too far away, or around it.
     const double nx = std::clamp(cx, 0.0, w) - cx;
     const double ny = std::clamp(cy, 0.0, h) - cy;
@@ -441,23 +544,54 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
     for (qsizetype i = 0; i < count; ++i)
         if (!finite(points[i].x(), points[i].y()))
             return;
+    if (weighted()) {
+        // Round ends and corners: a dot on each point that can reach the surface, bands between.
+        // A corner that turns so little that the bands' outer edges stay within a quarter pixel of the round
+        // join needs no dot: the chords of curves.
+        const double r = m_lineWeight / 2.0, reach = r + 1;
+        const double flatJoin = 1 - 0.25 / r; // cos(turn / 2) above this
+        const QRectF near(-reach, -reach, m_pixels.width() + 2 * reach, m_pixels.height() + 2 * reach);
+        for (qsizetype i = 0; i < count; ++i) {
+            bool dot = (i == 0 || points[i] != points[i - 1]) && near.contains(points[i]);
+            if (dot && i > 0 && i + 1 < count) {
+                const QPointF u = points[i] - points[i - 1], v = points[i + 1] - points[i];
+                const double lengths = std::hypot(u.x(), u.y()) * std::hypot(v.x(), v.y());
+                const double turn = lengths > 0 ? (u.x() * v.x() + u.y() * v.y()) / lengths : -1;
+                dot = !(std::sqrt(std::max(0.0, (1 + turn) / 2)) > flatJoin);
+            }
+            if (dot)
+                weightedDot(points[i]);
+            if (i > 0)
+                weightedBand(points[i - 1], points[i]);
+        }
+        return;
+    }
     if (m_drawWidth == 1) {
         strokeThin(count, [points](qsizetype i) { return points[i]; });
         return;
     }
-    const QImage &image = surface();
+    if (!m_surfaceReady)
+        surface();
     const double reach = m_drawWidth / 2.0 + 2;
-    const QRectF bounds(-reach, -reach, image.width() + 2 * reach, image.height() + 2 * reach);
-    QPainter &p = painter();
+    const QRectF bounds(-reach, -reach, m_pixels.width() + 2 * reach, m_pixels.height() + 2 * reach);
+    QPainter *p = m_strips ? nullptr : &painter();
     m_run.clear();
     auto flush = [&] {
-        if (!m_run.isEmpty())
-            p.drawPolyline(m_run);
+        if (!m_run.isEmpty()) {
+            if (p)
+                p->drawPolyline(m_run);
+            else
+                m_strips->addStroke(m_run.constData(), m_run.size(), m_drawWidth);
+        }
         m_run.clear();
     };
     if (count == 2 && points[0] == points[1]) {
-        if (bounds.contains(points[0]))
-            p.drawPoint(points[0]);
+        if (bounds.contains(points[0])) {
+            if (p)
+                p->drawPoint(points[0]);
+            else
+                m_strips->addStroke(points, 1, m_drawWidth);
+        }
         return;
     }
     for (qsizetype i = 1; i < count; ++i) {
@@ -473,6 +607,56 @@ void RasterCanvas::strokeClipped(const QPointF *points, qsizetype count)
         m_run << b;
     }
     flush();
+}
+
+void RasterCanvas::weightedDot(QPointF centre)
+{
+    // Pixels whose centres lie within half the width of the centre. An odd width is centred on the pixel, an
+    // even one on the pixel corner to the left and above, as wide dots are. The rows of the dot around a
+    // whole pixel are worked out once for each width.
+    if (m_dotWidth != m_lineWeight) {
+        m_dotWidth = m_lineWeight;
+        m_dotRows.clear();
+        const double r = m_lineWeight / 2.0, c = m_lineWeight % 2 ? 0 : -0.5;
+        constexpr double Tolerance = 1e-9; // centres on the edge belong to the dot
+        for (int dy = int(std::ceil(c - r - Tolerance)); dy <= int(std::floor(c + r + Tolerance)); ++dy) {
+            const double reach = std::sqrt(std::max(r * r - (dy - c) * (dy - c), 0.0));
+            m_dotRows.push_back({int(std::ceil(c - reach - Tolerance)), dy, int(std::floor(c + reach + Tolerance)), dy});
+        }
+    }
+    const int x = int(std::lround(centre.x())), y = int(std::lround(centre.y()));
+    const int w = m_pixels.width(), h = m_pixels.height();
+    for (const Run &row : m_dotRows) {
+        const int py = y + row.y0, x0 = std::max(0, x + row.x0), x1 = std::min(w - 1, x + row.x1);
+        if (py >= 0 && py < h && x0 <= x1)
+            queueRun(x0, py, x1, py);
+    }
+}
+
+void RasterCanvas::weightedBand(QPointF a, QPointF b)
+{
+    const double r = m_lineWeight / 2.0;
+    const int w = m_pixels.width(), h = m_pixels.height();
+    // Only the part that can reach the surface.
+    if (!clipSegment(a, b, QRectF(-r - 1, -r - 1, w + 2 * r + 2, h + 2 * r + 2)))
+        return;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double major = std::max(std::abs(dx), std::abs(dy));
+    if (!(major > 0))
+        return;
+    // One-pixel lines side by side, as many as the band is thick along the minor axis; an even count has its
+    // extra line above or to the left, as an even dot leans. Each is one run for the worker.
+    const int lines = std::max(1, int(std::lround(m_lineWeight * std::hypot(dx, dy) / major)));
+    const int first = -(lines / 2);
+    const bool flat = std::abs(dx) >= std::abs(dy);
+    const int x0 = int(std::lround(a.x())), y0 = int(std::lround(a.y()));
+    const int x1 = int(std::lround(b.x())), y1 = int(std::lround(b.y()));
+    for (int k = first; k < first + lines; ++k) {
+        if (flat)
+            queueRun(x0, y0 + k, x1, y1 + k);
+        else
+            queueRun(x0 + k, y0, x1 + k, y1);
+    }
 }
 
 namespace {
@@ -619,6 +803,10 @@ void RasterCanvas::queueRun(int x0, int y0, int x1, int y1)
 {
     if (!m_surfaceReady)
         surface(); // the runs queued so far belong to the surface before the resize
+    if (m_strips) {
+        m_strips->addRun(x0, y0, x1, y1);
+        return;
+    }
     if (m_queued.capacity() < Batch)
         m_queued.reserve(Batch);
     m_queued.push_back({x0, y0, x1, y1});
@@ -737,7 +925,17 @@ QImage RasterCanvas::image() const
 {
     endPainting();
     surface();
+    if (m_strips)
+        return QImage();
     drawQueued();
     m_bits = nullptr;
-    return surface();
+    QImage &picture = surface();
+    // Set here, on the one holder of the pixels, so that recording it copies nothing.
+    if (m_dotsPerMetre > 0 && picture.dotsPerMeterX() != m_dotsPerMetre) {
+        picture.setDotsPerMeterX(m_dotsPerMetre);
+        picture.setDotsPerMeterY(m_dotsPerMetre);
+    }
+    return picture;
 }
+
+void RasterCanvas::setResolution(int dotsPerMetre) { m_dotsPerMetre = dotsPerMetre; }

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+class PictureRows;
+class StripRecorder;
+
 // The canvas on a QImage: no anti-aliasing, a solid pen whose pixels replace
 // what was there. The image is (re)allocated lazily at the first drawing or
 // read after a resize, so that resizing width and height costs one allocation.
@@ -28,6 +31,7 @@ public:
     void setBackColor(Rgb color) override;
     void setForeColor(Rgb color) override;
     void setDrawWidth(int pixels) override;
+    void setLineWeight(int pixels) override;
     float width() const override { return m_width; }
     float height() const override { return m_height; }
     void setWidth(float twips) override;
@@ -39,11 +43,30 @@ public:
     void drawArc(float x, float y, float r, float start, float end) override;
     void drawPolyline(const QPointF *points, qsizetype count) override;
     void fillPath(const QPainterPath &path) override;
-    QImage image() const override;
+    QImage image() const override; // empty while the picture is drawn in strips
+    void setResolution(int dotsPerMetre) override;
+    /// The resolution the picture records, pixels per metre; 0 for the image's default.
+    int resolution() const { return m_dotsPerMetre; }
+    CanvasLimit sizeLimit() const override;
+
+    /// Lets a picture of more than `wholeBytes` (four bytes a pixel) be drawn in strips: what is drawn is
+    /// recorded, a surface of the picture's size never made, and image() is empty; pictureRows() draws
+    /// it band by band. `forcedRows` above 0 draws every picture in strips of that many rows.
+    /// The limit on the picture's size is then only the coordinates' own.
+    /// `formatRefusal`, when given, tells why the picture's file cannot hold a size.
+    void allowStrips(qint64 wholeBytes, int forcedRows = 0,
+                     std::function<QString(qint64, qint64)> formatRefusal = {});
+    /// The picture's size in pixels.
+    QSize pixelSize() const { return m_pixels; }
+    /// True when the picture of the current size is drawn in strips.
+    bool inStrips() const;
+    /// The picture's rows, band by band: views of the whole picture, or strips drawn from the records.
+    std::unique_ptr<PictureRows> pictureRows() const;
 
     Rgb backColor() const { return m_back; }
     Rgb foreColor() const { return m_fore; }
     int drawWidth() const { return m_drawWidth; }
+    int lineWeight() const { return m_lineWeight; }
 
 private:
     QImage &surface() const;
@@ -53,6 +76,14 @@ private:
     void fillDot(double px, double py);
     void strokeArc(double cx, double cy, double r, double start, double span);
     void strokeClipped(const QPointF *points, qsizetype count);
+    // True while lines are drawn at the line weight, wider than the draw width.
+    bool weighted() const { return m_lineWeight > m_drawWidth; }
+    // A round dot of the line weight's width, and the band of that width along a segment without its ends;
+    // in painter pixels, as runs for the worker.
+    void weightedDot(QPointF centre);
+    void weightedBand(QPointF a, QPointF b);
+    bool wantsStrips() const;
+    void startStrips() const;
 
     // The one-pixel pen over `count` points, the i-th in painter pixels given by pixelAt(i).
     template <typename PixelAt>
@@ -98,6 +129,10 @@ private:
     Rgb m_fore = 0xFFFFFF;
     QRgb m_foreRgb = 0xFFFFFFFF; // m_fore as the image stores it
     int m_drawWidth = 1;
+    int m_lineWeight = 0; // pixels; drawn only where wider than m_drawWidth
+    int m_dotWidth = 0;           // the width m_dotRows are for
+    std::vector<Run> m_dotRows;   // a dot of that width around pixel 0, 0: one run a row
+    int m_dotsPerMetre = 0; // 0: the image's default
     mutable QImage m_image;
     mutable bool m_surfaceReady = false; // m_image has the size m_pixels
     // The image's pixels for direct writes; dropped whenever anything else may
@@ -110,6 +145,13 @@ private:
     // For the queued outlines: the worker's, or this thread's while no worker runs.
     mutable std::vector<PixelSpan> m_queuedSpans;
     mutable SpanFiller m_queuedFiller;
+    // Drawing in strips: allowed beyond m_wholeBytes, or always at m_forcedRows; the records, when it does.
+    bool m_stripsAllowed = false;
+    qint64 m_wholeBytes = 0;
+    int m_forcedRows = 0;
+    std::function<QString(qint64, qint64)> m_formatRefusal;
+    mutable std::unique_ptr<StripRecorder> m_strips;
+    std::vector<PixelSpan> m_stripSpans;
 };
 
 /// The QColor of a 0x00BBGGRR colour.

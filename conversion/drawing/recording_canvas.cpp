@@ -38,7 +38,15 @@ void RecordingCanvas::fillPath(const QPainterPath &path)
     record("fill", {float(box.left()), float(box.top()), float(box.right()), float(box.bottom())});
 }
 
-QImage RecordingCanvas::image() const { return QImage(TwipsToPixels(m_width), TwipsToPixels(m_height), QImage::Format_RGB32); }
+QImage RecordingCanvas::image() const
+{
+    QImage picture(TwipsToPixels(m_width), TwipsToPixels(m_height), QImage::Format_RGB32);
+    if (m_dotsPerMetre > 0) {
+        picture.setDotsPerMeterX(m_dotsPerMetre);
+        picture.setDotsPerMeterY(m_dotsPerMetre);
+    }
+    return picture;
+}
 
 std::vector<RecordingCanvas::Call> RecordingCanvas::drawing() const
 {

@@ -14,7 +14,8 @@ class RecordingCanvas final : public Canvas
 public:
     struct Call
     {
-        QString op; // "point", "line", "circle", "arc", "polyline", "fill", "clear", "back", "fore", "drawWidth", "width", "height"
+        QString op; // "point", "line", "circle", "arc", "polyline", "fill", "clear", "back", "fore", "drawWidth", "lineWeight",
+                    // "width", "height"
         std::vector<float> args;
         bool operator==(const Call &other) const = default;
     };
@@ -23,6 +24,7 @@ public:
     void setBackColor(Rgb color) override { record("back", {float(color)}); }
     void setForeColor(Rgb color) override { record("fore", {float(color)}); }
     void setDrawWidth(int pixels) override;
+    void setLineWeight(int pixels) override { record("lineWeight", {float(pixels)}); }
     float width() const override { return m_width; }
     float height() const override { return m_height; }
     void setWidth(float twips) override;
@@ -39,6 +41,9 @@ public:
     /// Logged as "fill" with the path's bounding box: left, top, right, bottom.
     void fillPath(const QPainterPath &path) override;
     QImage image() const override;
+    /// Kept, not logged: image() records it.
+    void setResolution(int dotsPerMetre) override { m_dotsPerMetre = dotsPerMetre; }
+    int resolution() const { return m_dotsPerMetre; }
 
     /// Every call so far, in order.
     const std::vector<Call> &calls() const { return m_calls; }
@@ -51,6 +56,7 @@ private:
 
     float m_width = ViewportWidth;
     float m_height = ViewportHeight;
+    int m_dotsPerMetre = 0;
     std::vector<Call> m_calls;
 };
 

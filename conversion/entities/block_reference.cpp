@@ -44,6 +44,11 @@ bool DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &pla
     inner.inheritedLayer = ctx.effectiveLayer();
     if (ctx.state.DrawingColors)
         inner.inheritedColor = ctx.color();
+    // By block, entities take the reference's linetype and line weight.
+    if (ctx.state.Definitions.linetypes.size() > 0)
+        inner.inheritedLinetype = ctx.linetypeName();
+    if (ctx.state.LineWeightScale > 0)
+        inner.inheritedLineWeight = ctx.lineWeight();
     const QTransform outer = ctx.map.blockTransform();
     ctx.map.setBlockTransform(QTransform::fromTranslate(-block->base.x(), -block->base.y()) * placement * outer);
     expansion.open.push_back(upper);
@@ -52,6 +57,7 @@ bool DrawBlock(EntityContext &ctx, const QByteArray &name, const QTransform &pla
         ctx.map.setBlockTransform(outer);
         ctx.updateVisibility();
         ctx.updateColor();
+        ctx.updateLineWeight();
     };
     try {
         ReadEntities(inner);

@@ -18,7 +18,10 @@ void DoCircle(EntityContext &ctx)
         default: ctx.common(pair); break;
         }
     }
+    if (r == 0) // a point, not a curve: CAD shows nothing, and it must not widen the extents
+        return;
     ctx.useEntityPlane();
+    ctx.useLinetype();
     if (startAngle == 0 && endAngle == 0)
         ctx.map.circle({x, y}, r);
     else

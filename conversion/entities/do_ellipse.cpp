@@ -22,6 +22,7 @@ void DoEllipse(EntityContext &ctx)
         default: ctx.common(pair); break;
         }
     }
+    ctx.useLinetype();
     const Extrusion &n = ctx.properties.extrusion;
     if (n.x == 0 && n.y == 0) {
         // Flat in the plan view; a normal pointing down runs the parameter clockwise.

@@ -11,6 +11,7 @@ constexpr int ThreeD = 8;
 constexpr int PolygonMesh = 16;
 constexpr int ClosedAcross = 32;
 constexpr int PolyfaceMesh = 64;
+constexpr int LinetypeRunsOn = 128;
 // VERTEX's flags (code 70).
 constexpr int FrameControlPoint = 16;
 constexpr int FaceRecord = 128;
@@ -138,6 +139,17 @@ void DoHeavyPolyline(EntityContext &ctx)
             drawMesh(ctx.map, points, m, n, flags & Closed, flags & ClosedAcross);
         else
             drawMesh(ctx.map, points, mFitted, nFitted, flags & Closed, flags & ClosedAcross);
-    } else if (!(flags & PolyfaceMesh))
-        DrawPolyline(ctx.map, vertices, flags & Closed);
+    } else if (!(flags & PolyfaceMesh)) {
+        ctx.useLinetype();
+        if ((flags & ThreeD) && !ctx.map.linePattern().empty()) {
+            // A 3D polyline lays its linetype along the whole, aligned at both ends.
+            std::vector<QPointF> points;
+            for (const PolylineVertex &vertex : vertices)
+                points.push_back(vertex.p);
+            ctx.map.curve(points, flags & Closed);
+        } else {
+            DrawPolyline(ctx.map, vertices, flags & Closed, flags & LinetypeRunsOn,
+                         ctx.state.Definitions.header.fillMode);
+        }
+    }
 }

@@ -14,5 +14,6 @@ void DoLine(EntityContext &ctx)
         }
     }
     // A line's points are the drawing's own: its extrusion only gives it thickness.
+    ctx.useLinetype();
     ctx.map.line({x1, y1}, {x2, y2});
 }

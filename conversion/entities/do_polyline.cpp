@@ -6,7 +6,7 @@ void DoPolyline(EntityContext &ctx)
 {
     // The extrusion follows the vertices, so the polyline is drawn once it is
     // read whole; only its own vertices are held.
-    int flags = 0;            // code 70; bit 1: closed
+    int flags = 0;            // code 70; bit 1: closed, bit 128: the linetype runs on across the vertices
     double constantWidth = 0; // code 43, drawing units
     std::vector<PolylineVertex> vertices;
     for (DxfPair pair; ctx.next(pair);) {
@@ -36,5 +36,6 @@ void DoPolyline(EntityContext &ctx)
         }
     }
     ctx.useEntityPlane();
-    DrawPolyline(ctx.map, vertices, flags & 1);
+    ctx.useLinetype();
+    DrawPolyline(ctx.map, vertices, flags & 1, flags & 128, ctx.state.Definitions.header.fillMode);
 }

@@ -39,8 +39,8 @@ void DoSolid(EntityContext &ctx)
     if (c.p[2] != c.p[3])
         outline << c.p[2];
     // A table's cell backgrounds are solids under the cell texts: in the one line colour they would
-    // cover the texts, so there only their outlines show.
-    if (ctx.expansion.tables == 0 || ctx.state.DrawingColors) {
+    // cover the texts, so there only their outlines show. With fill mode off only outlines show anywhere.
+    if (ctx.state.Definitions.header.fillMode && (ctx.expansion.tables == 0 || ctx.state.DrawingColors)) {
         QPainterPath path;
         path.setFillRule(Qt::WindingFill);
         path.addPolygon(outline);

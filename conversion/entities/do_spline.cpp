@@ -12,5 +12,6 @@ void DoSpline(EntityContext &ctx)
         return; // flattening is the costly part
     // Its points are the drawing's own: no entity plane. Both passes flatten alike, so that the extent is the
     // curve's and not its control polygon's.
-    ctx.map.polyline(FlattenSpline(spline.curve, ctx.map.quarterPixel()));
+    ctx.useLinetype();
+    ctx.map.curve(FlattenSpline(spline.curve, ctx.map.quarterPixel()));
 }

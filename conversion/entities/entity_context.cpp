@@ -2,6 +2,8 @@
 
 #include "aci_palette.h"
 
+#include <cmath>
+
 EntityContext::EntityContext(DxfReader &r, ConversionState &s, Canvas &c, DrawingMapping &m, BlockExpansion &e)
     : reader(r), state(s), canvas(c), map(m), expansion(e), inheritedColor(s.LineColor)
 {
@@ -37,8 +39,63 @@ void EntityContext::begin()
 {
     properties = EntityProperties();
     map.setEntityTransform(QTransform());
+    if (!map.linePattern().empty())
+        map.setLinePattern({});
     updateVisibility();
     updateColor();
+    updateLineWeight();
+}
+
+QByteArray EntityContext::linetypeName() const
+{
+    const QByteArray &own = properties.linetype;
+    if (own.compare("BYBLOCK", Qt::CaseInsensitive) == 0)
+        return inheritedLinetype;
+    if (!own.isEmpty() && own.compare("BYLAYER", Qt::CaseInsensitive) != 0)
+        return own;
+    const QByteArray &name = effectiveLayer();
+    const Layer *layer = state.Definitions.layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+    return layer ? layer->linetype : QByteArray();
+}
+
+int EntityContext::lineWeight() const
+{
+    int weight = properties.lineWeight;
+    if (weight == -2)
+        weight = inheritedLineWeight;
+    else if (weight == -1) {
+        const QByteArray &name = effectiveLayer();
+        const Layer *layer = state.Definitions.layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+        weight = layer ? layer->lineWeight : DefaultLineWeight;
+    }
+    return weight < 0 ? DefaultLineWeight : std::min(weight, WidestLineWeight);
+}
+
+void EntityContext::useLinetype()
+{
+    if (!drawing() || !state.DrawLinetypes || state.Definitions.linetypes.size() == 0)
+        return;
+    const QByteArray name = linetypeName();
+    const std::vector<double> *pattern =
+        state.Definitions.linetypes.find(std::string_view(name.constData(), std::size_t(name.size())));
+    // A scale that is no number above 0 leaves the pattern as it stands.
+    const double own = properties.linetypeScale, global = state.Definitions.header.linetypeScale;
+    const double scale = (own > 0 && std::isfinite(own) ? own : 1) * (global > 0 && std::isfinite(global) ? global : 1);
+    if (!pattern) {
+        if (!map.linePattern().empty())
+            map.setLinePattern({});
+        return;
+    }
+    std::vector<double> scaled(*pattern);
+    for (double &element : scaled)
+        element *= scale;
+    map.setLinePattern(std::move(scaled));
+}
+
+void EntityContext::updateLineWeight()
+{
+    if (state.LineWeightScale > 0 && drawing())
+        map.setLineWeight(LineWeightPixels(lineWeight(), state.LineWeightScale));
 }
 
 bool EntityContext::next(DxfPair &pair) { return reader.nextInRecord(pair); }
@@ -51,8 +108,19 @@ bool EntityContext::common(const DxfPair &pair)
         if (std::string_view(m_layerSeen.constData(), std::size_t(m_layerSeen.size())) != pair.value)
             m_layerSeen = QByteArray(pair.value.data(), qsizetype(pair.value.size()));
         properties.layer = m_layerSeen;
-        updateColor(); // by layer, the colour follows
+        updateColor(); // by layer, the colour and the line weight follow
+        updateLineWeight();
         break;
+    case 6:
+        properties.linetype = QByteArray(pair.value.data(), qsizetype(pair.value.size()));
+        return true;
+    case 48:
+        properties.linetypeScale = pair.number();
+        return true;
+    case 370:
+        properties.lineWeight = pair.integer();
+        updateLineWeight();
+        return true;
     case 60:
         properties.invisible = pair.integer() == 1;
         break;

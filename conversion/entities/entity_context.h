@@ -5,6 +5,7 @@
 #include "drawing_mapping.h"
 #include "dxf_reader.h"
 #include "extrusion.h"
+#include "line_weight.h"
 
 #include <QByteArray>
 
@@ -39,6 +40,9 @@ struct EntityProperties
     bool paperSpace = false; // code 67 = 1
     int color = 256;         // code 62: a colour number, 256 by layer, 0 by block; negative when its layer is off
     qint32 trueColor = -1;   // code 420, 0x00RRGGBB; -1 when it has none
+    QByteArray linetype;     // code 6: a linetype's name, BYLAYER or BYBLOCK; empty: by layer
+    double linetypeScale = 1; // code 48: its pattern this many times as long
+    int lineWeight = -1;     // code 370: hundredths of a millimetre; -1 by layer, -2 by block, -3 the default
     Extrusion extrusion;     // codes 210, 220, 230
 };
 
@@ -59,6 +63,9 @@ public:
     QByteArray inheritedLayer; // inside a block: the reference's layer, which entities on layer 0 take
     Rgb inheritedColor;        // the colour that entities of colour 0 (by block) take: inside a block the
                                // reference's, at the top level the line colour
+    QByteArray inheritedLinetype; // the linetype that entities by block take: inside a block the reference's
+                                  // name, at the top level none (continuous)
+    int inheritedLineWeight = DefaultLineWeight; // what entities by block take: the reference's, hundredths of a mm
 
     /// Starts a new entity: its common codes take their defaults.
     void begin();
@@ -67,7 +74,7 @@ public:
     /// where the next entity starts. Fails as the reader does.
     bool next(DxfPair &pair);
 
-    /// Takes a common code (8, 60, 67, 62, 420, 210, 220, 230) into the properties and returns true;
+    /// Takes a common code (8, 60, 67, 62, 420, 6, 48, 370, 210, 220, 230) into the properties and returns true;
     /// false for any other code. Throws ConversionError(TypeMismatch) for a text where a number belongs.
     bool common(const DxfPair &pair);
 
@@ -92,6 +99,19 @@ public:
         if (state.DrawingColors && drawing())
             map.setColor(color());
     }
+    /// The name of the linetype the entity is drawn in: its own, its layer's (by layer; also where it names
+    /// none) or the reference's (by block); empty for none. Never fails.
+    QByteArray linetypeName() const;
+    /// The line weight the entity is drawn with, hundredths of a millimetre (0 the thinnest): its own, its
+    /// layer's or the reference's; the default for DEFAULT, an unknown layer and a weight that is none; at most
+    /// WidestLineWeight. Never fails.
+    int lineWeight() const;
+    /// Hands the mapping the entity's linetype, scaled, for the lines, arcs, circles, polylines, ellipses and
+    /// curves it draws next; in the drawing pass only, when linetypes are drawn. Kinds that keep their lines
+    /// continuous (text, hatches, fills, outlines) do not call it.
+    void useLinetype();
+    /// Tells the mapping again the entity's line weight in pixels, in the drawing pass when line weights show.
+    void updateLineWeight();
     /// Records a note for a verbose report, once, in the measuring pass.
     void note(const QString &text);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 namespace {
 constexpr double Pi = std::numbers::pi;
@@ -124,7 +125,9 @@ void DrawingMapping::line(QPointF a, QPointF b)
     measure(X2, Y2);
     if (m_drawing) {
         useColor();
-        m_canvas.drawLine(canvasX(X1), canvasY(Y1), canvasX(X2), canvasY(Y2));
+        const QPointF a(canvasX(X1), canvasY(Y1)), b(canvasX(X2), canvasY(Y2));
+        if (!dashedSegment(a, b))
+            m_canvas.drawLine(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
     }
 }
 
@@ -145,7 +148,10 @@ void DrawingMapping::circle(QPointF centre, double radius)
     measure(double(X) - R, double(Y) - R);
     if (m_drawing) {
         useColor();
-        m_canvas.drawCircle(canvasX(X), canvasY(Y), float(R));
+        // The pattern starts at the circle's own angle 0 and runs counter-clockwise in its own plane.
+        const double start = m_identity ? 0 : (m_mirrors ? m_rotation + 180 : m_rotation) * Pi / 180;
+        if (!dashedArc(X, Y, R, start, 2 * Pi, m_mirrors ? -1 : 1, DashAlignment::Closed))
+            m_canvas.drawCircle(canvasX(X), canvasY(Y), float(R));
     }
 }
 
@@ -184,10 +190,10 @@ void DrawingMapping::arc(QPointF centre, double radius, double startDegrees, dou
     const qint32 X = WholeNumber((c.x() * m_s) * 15);
     const qint32 Y = WholeNumber((c.y() * m_s) * 15);
     const qint32 R = WholeNumber((r * m_s) * 15);
-    arcInTwips(X, Y, R, start * RadiansPerDegree, end * RadiansPerDegree);
+    arcInTwips(X, Y, R, start * RadiansPerDegree, end * RadiansPerDegree, m_mirrors && !m_identity);
 }
 
-void DrawingMapping::arcInTwips(double cx, double cy, double r, double start, double end)
+void DrawingMapping::arcInTwips(double cx, double cy, double r, double start, double end, bool reversed)
 {
     const CircularArc arc{cx, cy, r, start, end};
     double reach[4];
@@ -196,7 +202,10 @@ void DrawingMapping::arcInTwips(double cx, double cy, double r, double start, do
     measure(reach[2], reach[3]);
     if (m_drawing) {
         useColor();
-        m_canvas.drawArc(canvasX(cx), canvasY(cy), float(r), float(start), float(end));
+        const double sweep = ArcSweep(start, end);
+        const DashAlignment alignment = m_runOn ? DashAlignment::RunOn : DashAlignment::Ends;
+        if (!dashedArc(cx, cy, r, reversed ? end : start, sweep, reversed ? -1 : 1, alignment))
+            m_canvas.drawArc(canvasX(cx), canvasY(cy), float(r), float(start), float(end));
     }
 }
 
@@ -221,7 +230,8 @@ void DrawingMapping::bulgeSegment(QPointF a, QPointF b, double bulge)
         }
         points.front() = a;
         points.back() = b;
-        polyline(points);
+        strokePath(points.data(), qsizetype(points.size()), false,
+                   m_runOn ? DashAlignment::RunOn : DashAlignment::Ends);
         return;
     }
     const QPointF qa = twips(m_identity ? a : m_transform.map(a));
@@ -229,11 +239,14 @@ void DrawingMapping::bulgeSegment(QPointF a, QPointF b, double bulge)
     measure(qa.x(), qa.y());
     measure(qb.x(), qb.y());
     CircularArc arc;
-    if (CircularArc::fromBulge(qa.x(), qa.y(), qb.x(), qb.y(), m_mirrors ? -bulge : bulge, arc))
-        arcInTwips(arc.cx, arc.cy, arc.r, arc.start, arc.end);
+    const double turn = m_mirrors ? -bulge : bulge;
+    if (CircularArc::fromBulge(qa.x(), qa.y(), qb.x(), qb.y(), turn, arc))
+        arcInTwips(arc.cx, arc.cy, arc.r, arc.start, arc.end, turn < 0); // a clockwise one runs from its end
     else if (m_drawing) {
         useColor();
-        m_canvas.drawLine(canvasX(qa.x()), canvasY(qa.y()), canvasX(qb.x()), canvasY(qb.y()));
+        const QPointF a(canvasX(qa.x()), canvasY(qa.y())), b(canvasX(qb.x()), canvasY(qb.y()));
+        if (!dashedSegment(a, b))
+            m_canvas.drawLine(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
     }
 }
 
@@ -271,6 +284,7 @@ void DrawingMapping::segments(const std::vector<QLineF> &lines)
 {
     if (!m_drawing || !active())
         return;
+    useLineWeight();
     for (const QLineF &line : lines) {
         const QPointF a = canvasPoint(twips(m_identity ? line.p1() : m_transform.map(line.p1())));
         const QPointF b = canvasPoint(twips(m_identity ? line.p2() : m_transform.map(line.p2())));
@@ -327,6 +341,29 @@ void DrawingMapping::ellipseInPixels(double cx, double cy, double mx, double my,
     // flipping y, lays the axis along (mx, my) as the drawing shows it.
     const double theta = -ArcTangent(my, mx);
     useColor();
+    const bool dashed = patternInTwips();
+    if (dashed || m_lineWeight > 1) {
+        // Dashes follow the length along the curve, and a wide line is drawn along it: chords within a quarter
+        // pixel of it, from parameter 0 on a whole one, as the parameter runs.
+        const bool whole = ArcSweep(t0, t1) >= 2 * Pi;
+        const double from = whole ? 0 : t0, sweep = whole ? 2 * Pi : ArcSweep(t0, t1);
+        const QPointF A(mx, my), B = QPointF(-my, mx) * (mirrored ? -ratio : ratio);
+        const QPointF c(cx + m_state.ShiftX / 15, cy + m_state.ShiftY / 15);
+        const double top = double(m_state.CanvasHeight) / 15;
+        const int n = chordsFor(a, sweep, 1);
+        std::vector<QPointF> points(std::size_t(n) + 1);
+        for (int i = 0; i <= n; ++i) {
+            const double t = from + sweep * i / n;
+            const QPointF p = c + A * std::cos(t) + B * std::sin(t);
+            points[std::size_t(i)] = QPointF(p.x() * 15, (top - p.y()) * 15);
+        }
+        if (dashed && dashedPath(points, whole ? DashAlignment::Closed : DashAlignment::Ends))
+            return;
+        if (m_lineWeight > 1) {
+            m_canvas.drawPolyline(points.data(), qsizetype(points.size()));
+            return;
+        }
+    }
     PlotEllipseDots(m_canvas, double(m_state.CanvasHeight) / 15,
                     {cx + m_state.ShiftX / 15, cy + m_state.ShiftY / 15, a, b}, theta, t0, t1, mirrored);
 }
@@ -355,6 +392,17 @@ void DrawingMapping::measureEllipse(double cx, double cy, double mx, double my, 
 
 void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool closed)
 {
+    strokePath(points, count, closed, std::nullopt);
+}
+
+void DrawingMapping::curve(const std::vector<QPointF> &points, bool closed)
+{
+    strokePath(points.data(), qsizetype(points.size()), closed, DashAlignment::Ends);
+}
+
+void DrawingMapping::strokePath(const QPointF *points, qsizetype count, bool closed,
+                                std::optional<DashAlignment> alignment)
+{
     if (count <= 0 || !active())
         return;
     std::vector<QPointF> &mapped = m_points;
@@ -370,7 +418,8 @@ void DrawingMapping::polyline(const QPointF *points, qsizetype count, bool close
     if (closed && count > 2)
         mapped.push_back(mapped.front());
     useColor();
-    m_canvas.drawPolyline(mapped.data(), qsizetype(mapped.size()));
+    if (!alignment || !dashedPath(mapped, *alignment))
+        m_canvas.drawPolyline(mapped.data(), qsizetype(mapped.size()));
 }
 
 void DrawingMapping::text(const TextShapes &shapes)
@@ -400,6 +449,7 @@ void DrawingMapping::text(const TextShapes &shapes)
         measure(right, top);
         if (!m_drawing)
             continue;
+        useLineWeight();
         for (const QPolygonF &stroke : glyph.strokes) {
             m_points.clear();
             for (const QPointF &p : stroke)
@@ -460,4 +510,230 @@ void DrawingMapping::endlessLine(QPointF base, QPointF direction, bool ray)
     useColor();
     m_canvas.drawLine(float(p[0] + tMin * v[0]), float(p[1] + tMin * v[1]), float(p[0] + tMax * v[0]),
                       float(p[1] + tMax * v[1]));
+}
+
+namespace {
+// The parameters t0 <= t1 of the part of p + t d (t from 0 to 1) inside `box` (Liang and Barsky); false when
+// none is.
+bool clipParameters(QPointF p, QPointF d, const QRectF &box, double &t0, double &t1)
+{
+    t0 = 0;
+    t1 = 1;
+    const double pk[4] = {-d.x(), d.x(), -d.y(), d.y()};
+    const double qk[4] = {p.x() - box.left(), box.right() - p.x(), p.y() - box.top(), box.bottom() - p.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (pk[i] == 0) {
+            if (qk[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = qk[i] / pk[i];
+        if (pk[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// An angle (radians) within one turn from 0, so that single precision keeps an arc's length.
+double withinTurn(double angle)
+{
+    const double a = std::fmod(angle, 2 * Pi);
+    return a < 0 ? a + 2 * Pi : a;
+}
+} // namespace
+
+bool DrawingMapping::patternInTwips()
+{
+    if (m_pattern.empty())
+        return false;
+    // The block references' scale, an area's worth: a stretched reference stretches its pattern by the mean.
+    const double det = m_block.m11() * m_block.m22() - m_block.m12() * m_block.m21();
+    const double k = m_s * TwipsPerPixel * std::sqrt(std::abs(det));
+    m_twipsPattern.resize(m_pattern.size());
+    double total = 0;
+    for (std::size_t i = 0; i < m_pattern.size(); ++i) {
+        m_twipsPattern[i] = m_pattern[i] * k;
+        total += std::abs(m_twipsPattern[i]);
+    }
+    // Too fine to show as dashes; this also bounds the dashes to a few for each pixel a line sets.
+    constexpr double Shortest = 2 * TwipsPerPixel;
+    return std::isfinite(total) && total >= Shortest && total >= double(m_pattern.size()) * TwipsPerPixel / 4;
+}
+
+QRectF DrawingMapping::canvasReach() const
+{
+    const double margin = (std::max(m_lineWeight / 2.0, 14.0) + 2) * TwipsPerPixel;
+    return QRectF(-margin, -margin, m_canvas.width() + 2 * margin, m_canvas.height() + 2 * margin);
+}
+
+QRectF DrawingMapping::reachableTwips() const
+{
+    // Canvas x = twips x + shift; canvas y = height - (twips y + shift).
+    const QRectF c = canvasReach();
+    const double h = m_state.CanvasHeight;
+    return QRectF(QPointF(c.left() - m_state.ShiftX, h - c.bottom() - m_state.ShiftY),
+                  QPointF(c.right() - m_state.ShiftX, h - c.top() - m_state.ShiftY));
+}
+
+bool DrawingMapping::placeDashes(double length, DashAlignment alignment,
+                                 const std::vector<std::pair<double, double>> &reach)
+{
+    m_dashes.clear();
+    if (reach.empty()) // nothing shows, yet the piece may be dashed rather than continuous
+        return PlaceDashes(m_twipsPattern, length, alignment, 1, 0, m_dashes, m_phase);
+    for (const auto &[from, to] : reach) {
+        if (!PlaceDashes(m_twipsPattern, length, alignment, from, to, m_rangeDashes, m_phase))
+            return false;
+        // A dash across two stretches comes from both.
+        for (const Dash &dash : m_rangeDashes)
+            if (m_dashes.empty() || dash.start > m_dashes.back().start)
+                m_dashes.push_back(dash);
+    }
+    return true;
+}
+
+void DrawingMapping::dashLine(QPointF a, QPointF b)
+{
+    m_canvas.drawLine(float(a.x()), float(a.y()), float(b.x()), float(b.y()));
+}
+
+bool DrawingMapping::dashedSegment(QPointF a, QPointF b)
+{
+    if (!patternInTwips())
+        return false;
+    const QPointF d = b - a;
+    const double length = std::hypot(d.x(), d.y());
+    if (!(length > 0) || !std::isfinite(length))
+        return false;
+    std::vector<std::pair<double, double>> reach;
+    double t0 = 0, t1 = 0;
+    if (clipParameters(a, d, canvasReach(), t0, t1))
+        reach.emplace_back(t0 * length, t1 * length);
+    if (!placeDashes(length, m_runOn ? DashAlignment::RunOn : DashAlignment::Ends, reach))
+        return false;
+    if (m_runOn)
+        m_phase = PhaseAfter(m_twipsPattern, m_phase, length);
+    for (const Dash &dash : m_dashes)
+        dashLine(a + d * (dash.start / length), a + d * (dash.end / length));
+    return true;
+}
+
+bool DrawingMapping::dashedArc(double cx, double cy, double r, double start, double sweep, int direction,
+                               DashAlignment alignment)
+{
+    if (!patternInTwips())
+        return false;
+    const double length = r * sweep;
+    if (!(length > 0) || !std::isfinite(length))
+        return false;
+    auto at = [&](double along) { return start + direction * along / r; };
+    auto pointAt = [&](double angle) { return QPointF(cx + r * std::cos(angle), cy + r * std::sin(angle)); };
+    // The stretches of the arc that can show: cut where the circle crosses the edges of what shows.
+    const QRectF box = reachableTwips();
+    const QRectF round(cx - r, cy - r, 2 * r, 2 * r);
+    std::vector<std::pair<double, double>> reach;
+    if (box.contains(round)) {
+        reach.emplace_back(0, length);
+    } else if (box.intersects(round)) {
+        std::vector<double> cuts{0, length};
+        auto cut = [&](double angle) {
+            const double along = withinTurn(direction * (angle - start)) * r;
+            if (along > 0 && along < length)
+                cuts.push_back(along);
+        };
+        for (const double x : {box.left(), box.right()})
+            if (const double c = (x - cx) / r; std::abs(c) <= 1) {
+                cut(std::acos(c));
+                cut(-std::acos(c));
+            }
+        for (const double y : {box.top(), box.bottom()})
+            if (const double s = (y - cy) / r; std::abs(s) <= 1) {
+                cut(std::asin(s));
+                cut(Pi - std::asin(s));
+            }
+        std::sort(cuts.begin(), cuts.end());
+        for (std::size_t i = 1; i < cuts.size(); ++i) {
+            if (!box.contains(pointAt(at((cuts[i - 1] + cuts[i]) / 2))))
+                continue;
+            if (!reach.empty() && reach.back().second == cuts[i - 1])
+                reach.back().second = cuts[i];
+            else
+                reach.emplace_back(cuts[i - 1], cuts[i]);
+        }
+    }
+    if (!placeDashes(length, alignment, reach))
+        return false;
+    if (m_runOn)
+        m_phase = PhaseAfter(m_twipsPattern, m_phase, length);
+    auto onCanvas = [&](QPointF p) { return QPointF(canvasX(p.x()), canvasY(p.y())); };
+    for (const Dash &dash : m_dashes) {
+        const double a0 = at(dash.start), a1 = at(dash.end);
+        const double from = withinTurn(std::min(a0, a1)), span = std::abs(a1 - a0);
+        const float f0 = float(from), f1 = float(withinTurn(from + span));
+        // A dash shorter than a pixel is its chord; so is one whose ends single precision cannot tell apart.
+        double drawn = double(f1) - double(f0);
+        if (drawn <= 0)
+            drawn += 2 * Pi;
+        if (dash.end - dash.start < TwipsPerPixel || std::abs(drawn - span) > 1e-3 * span + 1e-6)
+            dashLine(onCanvas(pointAt(a0)), onCanvas(pointAt(a1)));
+        else
+            m_canvas.drawArc(canvasX(cx), canvasY(cy), float(r), f0, f1);
+    }
+    return true;
+}
+
+bool DrawingMapping::dashedPath(const std::vector<QPointF> &points, DashAlignment alignment)
+{
+    if (points.size() < 2 || !patternInTwips())
+        return false;
+    // The length along the path at each point, and the stretches whose chords reach what shows.
+    std::vector<double> along(points.size(), 0);
+    std::vector<std::pair<double, double>> reach;
+    const QRectF box = canvasReach();
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF &p = points[i - 1], &q = points[i];
+        along[i] = along[i - 1] + std::hypot(q.x() - p.x(), q.y() - p.y());
+        const QRectF chord = QRectF(p, q).normalized();
+        if (chord.right() >= box.left() && chord.left() <= box.right() && chord.bottom() >= box.top() &&
+            chord.top() <= box.bottom()) {
+            if (!reach.empty() && reach.back().second == along[i - 1])
+                reach.back().second = along[i];
+            else
+                reach.emplace_back(along[i - 1], along[i]);
+        }
+    }
+    const double length = along.back();
+    if (!(length > 0) || !std::isfinite(length))
+        return false;
+    if (!placeDashes(length, alignment, reach))
+        return false;
+    if (m_runOn)
+        m_phase = PhaseAfter(m_twipsPattern, m_phase, length);
+    auto pointAt = [&](std::size_t i, double s) {
+        const double span = along[i + 1] - along[i];
+        const double f = span > 0 ? (s - along[i]) / span : 0;
+        return points[i] + (points[i + 1] - points[i]) * f;
+    };
+    std::vector<QPointF> &piece = m_piece;
+    for (const Dash &dash : m_dashes) {
+        // The chord that holds the dash's start, and the points up to its end.
+        std::size_t i = std::size_t(std::upper_bound(along.begin(), along.end(), dash.start) - along.begin());
+        i = std::min(i == 0 ? 0 : i - 1, points.size() - 2);
+        if (dash.end <= dash.start) {
+            const QPointF p = pointAt(i, dash.start);
+            dashLine(p, p);
+            continue;
+        }
+        piece.clear();
+        piece.push_back(pointAt(i, dash.start));
+        while (i + 2 < points.size() && along[i + 1] < dash.end)
+            piece.push_back(points[++i]);
+        piece.push_back(pointAt(i, dash.end));
+        m_canvas.drawPolyline(piece.data(), qsizetype(piece.size()));
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "canvas.h"
 #include "conversion_state.h"
+#include "dash_pattern.h"
 #include "text_shapes.h"
 
 #include <QLineF>
@@ -11,6 +12,8 @@
 #include <QPolygonF>
 #include <QTransform>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 // The one mapping from drawing units to the canvas. Entity handlers hand it
@@ -47,6 +50,28 @@ public:
     /// The colour of what follows (0x00BBGGRR). The canvas takes it at the next drawing, and only when it
     /// differs from the colour it last took from here: a change of colour makes it finish what it holds.
     void setColor(Rgb color) { m_color = color; }
+    /// The width of what follows in pixels, where wider than the draw width; 0: the draw width. The canvas takes
+    /// it at the next drawing, as it takes the colour.
+    void setLineWeight(int pixels) { m_lineWeight = pixels; }
+
+    /// The linetype of what follows: its pattern in the entity's drawing units (dash > 0, gap < 0, dot 0, starting
+    /// with a dash or a dot); empty: continuous. In the drawing pass line(), arc(), circle(), bulgeSegment(),
+    /// ellipse(), ellipseAxes() and curve() draw only its dashes; the pattern grows with the block references'
+    /// scale. A pattern shorter than 2 pixels in the picture, or with elements a quarter pixel long on average,
+    /// is drawn continuous, as is a piece that cannot hold one whole pattern.
+    void setLinePattern(std::vector<double> pattern)
+    {
+        m_pattern = std::move(pattern);
+        setPatternRunsOn(false);
+    }
+    const std::vector<double> &linePattern() const { return m_pattern; }
+    /// While on, each bulgeSegment() takes the pattern on from where the segment before left it, the first from
+    /// the pattern's start; while off, each is laid on its own with a dash at both ends.
+    void setPatternRunsOn(bool on)
+    {
+        m_runOn = on;
+        m_phase = 0;
+    }
 
     /// The transform of drawing units that block references apply (identity at the top level).
     const QTransform &blockTransform() const { return m_block; }
@@ -88,6 +113,9 @@ public:
     {
         polyline(points.data(), qsizetype(points.size()), closed);
     }
+    /// An open curve (or closed, back to its first point) through the points, the linetype laid once along the
+    /// whole, with a dash at both ends; otherwise as polyline().
+    void curve(const std::vector<QPointF> &points, bool closed = false);
     /// A laid-out text: each glyph's strokes drawn at the draw width and its outline filled, where the glyph's
     /// transform places them, then the lines along the text as polyline() draws them. Glyphs are measured by
     /// their hulls, which reach as far as their shapes, so that the first pass maps few points.
@@ -120,17 +148,46 @@ private:
     float canvasX(double twipsX) const { return float(twipsX + m_state.ShiftX); }
     float canvasY(double twipsY) const { return float(double(m_state.CanvasHeight) - (twipsY + m_state.ShiftY)); }
     QPointF canvasPoint(QPointF twipsPoint) const { return {canvasX(twipsPoint.x()), canvasY(twipsPoint.y())}; }
-    void arcInTwips(double cx, double cy, double r, double start, double end);
+    // An arc in twips, y up, counter-clockwise from `start` to `end` (radians); the linetype runs from the end
+    // backwards when `reversed`.
+    void arcInTwips(double cx, double cy, double r, double start, double end, bool reversed = false);
+    // polyline(), the linetype laid along the whole by `alignment` when it has one.
+    void strokePath(const QPointF *points, qsizetype count, bool closed, std::optional<DashAlignment> alignment);
+    // The linetype's pattern in twips under the current transform, into m_twipsPattern; false when what
+    // follows is drawn continuous.
+    bool patternInTwips();
+    // The part of the plane in twips that can show on the canvas, with room for the pen: on the canvas (y down),
+    // and before the shift (y up).
+    QRectF canvasReach() const;
+    QRectF reachableTwips() const;
+    // The dashes of the linetype along a segment or a path on the canvas (twips, y down) or an arc (twips, y up,
+    // before the shift); false, drawing nothing, when the piece is drawn continuous. The arc runs from `start`
+    // (radians) by `sweep` radians, clockwise when `direction` is -1.
+    bool dashedSegment(QPointF a, QPointF b);
+    bool dashedArc(double cx, double cy, double r, double start, double sweep, int direction, DashAlignment alignment);
+    bool dashedPath(const std::vector<QPointF> &points, DashAlignment alignment);
+    // The dashes from m_twipsPattern along a piece `length` long whose parts from..to in `reach` show, into m_dashes.
+    bool placeDashes(double length, DashAlignment alignment, const std::vector<std::pair<double, double>> &reach);
+    // A dash's ends on the canvas; a dot when they meet.
+    void dashLine(QPointF a, QPointF b);
     void measureEllipse(double cx, double cy, double mx, double my, double ratio, double t0, double t1, bool mirrored);
     void ellipseInPixels(double cx, double cy, double mx, double my, double ratio, double t0, double t1,
                          bool mirrored);
     void updateTransform();
-    // Hands the canvas the colour of what follows, when it has not got it yet.
+    // Hands the canvas the colour and the line weight of what follows, when it has not got them yet.
     void useColor()
     {
         if (m_color != m_canvasColor) {
             m_canvas.setForeColor(m_color);
             m_canvasColor = m_color;
+        }
+        useLineWeight();
+    }
+    void useLineWeight()
+    {
+        if (m_lineWeight != m_canvasLineWeight) {
+            m_canvas.setLineWeight(m_lineWeight);
+            m_canvasLineWeight = m_lineWeight;
         }
     }
 
@@ -143,6 +200,15 @@ private:
     static constexpr Rgb Unset = 0xFFFFFFFF;
     Rgb m_color = Unset;
     Rgb m_canvasColor = Unset;
+    int m_lineWeight = 0;       // pixels, 0: the draw width
+    int m_canvasLineWeight = 0; // what the canvas took last
+    std::vector<double> m_pattern;      // the linetype, the entity's drawing units; empty: continuous
+    std::vector<double> m_twipsPattern; // the same in twips, as patternInTwips() last made it
+    std::vector<Dash> m_dashes;         // reused buffers for the dashes of one piece
+    std::vector<Dash> m_rangeDashes;
+    std::vector<QPointF> m_piece; // one dash of a path, canvas twips
+    bool m_runOn = false; // bulgeSegment() runs the pattern on from one segment to the next
+    double m_phase = 0;   // how far into the pattern (twips) the next segment starts, when running on
     QTransform m_block;
     QTransform m_entity;
     QTransform m_transform;

@@ -107,6 +107,19 @@ SplineCurve polylineThrough(std::vector<QPointF> points)
 }
 } // namespace
 
+QPointF EstimatedEndTangent(QPointF first, QPointF second, std::optional<QPointF> third)
+{
+    const QPointF chord = second - first;
+    if (!third)
+        return chord;
+    // The five-point estimate at point k blends the chords c(k) and c(k + 1) by the areas |c(k - 1) x c(k)|
+    // and |c(k + 1) x c(k + 2)|. At the first point the chords c(0) and c(-1) are extrapolated
+    // linearly from c(1) and c(2), which makes both areas |c(1) x c(2)|: the blend is an even one,
+    // (c(0) + c(1)) / 2 with c(0) = 2 c(1) - c(2). Collinear points (both areas 0) blend evenly too.
+    const QPointF tangent = (3 * chord - (*third - second)) / 2;
+    return tangent.isNull() ? chord : tangent;
+}
+
 SplineCurve InterpolateFitPoints(const SplineCurve &fitted)
 {
     std::vector<QPointF> q;
@@ -125,6 +138,15 @@ SplineCurve InterpolateFitPoints(const SplineCurve &fitted)
     }
     if (q.size() > MaxSplinePoints) // flattening could not follow a cubic through so many anyway
         return polylineThrough(std::move(q));
+    // CAD programs give every such curve both end tangents, estimating those the file leaves out.
+    if (!startTangent)
+        startTangent = unitDirection(EstimatedEndTangent(q[0], q[1], q.size() > 2 ? q[2] : std::optional<QPointF>()));
+    if (!endTangent) {
+        const std::size_t n = q.size() - 1;
+        endTangent = unitDirection(-EstimatedEndTangent(q[n], q[n - 1], n > 1 ? q[n - 2] : std::optional<QPointF>()));
+    }
+    if (!startTangent || !endTangent)
+        return polylineThrough(std::move(q));
 
     // Chord-length parameters in [0, 1].
     const std::size_t n = q.size() - 1;
@@ -138,41 +160,27 @@ SplineCurve InterpolateFitPoints(const SplineCurve &fitted)
         u /= total;
     parameter[n] = 1;
 
-    // One control point per fit point, and one more for each given tangent.
-    const std::size_t withStart = startTangent ? 1 : 0, withEnd = endTangent ? 1 : 0;
-    const std::size_t last = n + withStart + withEnd; // index of the last control point
-    const int p = int(std::min<std::size_t>(3, last));
-    const std::size_t up = std::size_t(p);
-    // Clamped knots; the inner ones average p parameters each, which keeps the system solvable.
-    std::vector<double> knots(last + up + 2, 0.0);
+    // A cubic with one control point per fit point and one more for each end tangent, on clamped
+    // "natural" knots: the inner parameters themselves.
+    constexpr int p = 3;
+    const std::size_t last = n + 2; // index of the last control point
+    std::vector<double> knots(last + p + 2, 0.0);
     std::fill(knots.begin() + std::ptrdiff_t(last + 1), knots.end(), 1.0);
-    const std::size_t firstWindow = withStart ? 0 : 1;
-    for (std::size_t i = 0; i + up < last; ++i) {
-        double sum = 0;
-        for (std::size_t j = 0; j < up; ++j)
-            sum += parameter[firstWindow + i + j];
-        knots[up + 1 + i] = sum / p;
-    }
+    std::copy(parameter.begin() + 1, parameter.end() - 1, knots.begin() + p + 1);
 
     std::vector<QPointF> control(last + 1);
-    std::vector<bool> known(last + 1, false);
-    auto fix = [&](std::size_t index, QPointF point) {
-        control[index] = point;
-        known[index] = true;
-    };
-    fix(0, q.front());
-    fix(last, q.back());
+    control.front() = q.front();
+    control.back() = q.back();
     // A derivative of length `total` at an end: the parameter runs over [0, 1] along about that much curve.
-    if (startTangent)
-        fix(1, q.front() + *startTangent * (total * knots[up + 1] / p));
-    if (endTangent)
-        fix(last - 1, q.back() - *endTangent * (total * (1 - knots[last]) / p));
+    control[1] = q.front() + *startTangent * (total * knots[p + 1] / p);
+    control[last - 1] = q.back() - *endTangent * (total * (1 - knots[last]) / p);
 
-    const std::size_t firstUnknown = 1 + withStart;
+    // The inner fit points give the inner control points, 2 to last - 2.
+    constexpr std::size_t firstUnknown = 2;
     if (n > 1) {
         BandSystem system(n - 1, p);
         std::vector<double> basis;
-        std::size_t span = up;
+        std::size_t span = p;
         for (std::size_t k = 1; k < n; ++k) {
             const double u = parameter[k];
             while (span < last && knots[span + 1] <= u)
@@ -180,9 +188,9 @@ SplineCurve InterpolateFitPoints(const SplineCurve &fitted)
             basisFunctions(knots, span, u, p, basis);
             const std::size_t row = k - 1;
             system.rhs(row) = q[k];
-            for (std::size_t i = 0; i <= up; ++i) {
-                const std::size_t j = span - up + i;
-                if (known[j])
+            for (std::size_t i = 0; i <= p; ++i) {
+                const std::size_t j = span - p + i;
+                if (j < firstUnknown || j > last - firstUnknown)
                     system.rhs(row) -= basis[i] * control[j];
                 else if (!system.set(row, j - firstUnknown, basis[i]))
                     return polylineThrough(std::move(q));

@@ -53,7 +53,8 @@ void addBand(QPainterPath &path, const PolylineVertex &a, const PolylineVertex &
 }
 } // namespace
 
-void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed)
+void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed, bool patternRunsOn,
+                  bool filled)
 {
     const std::size_t n = vertices.size();
     if (n == 0)
@@ -70,6 +71,7 @@ void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertic
     // either end is also drawn along its middle, so that no part of the polyline goes missing.
     QPainterPath bands;
     bands.setFillRule(Qt::WindingFill);
+    map.setPatternRunsOn(patternRunsOn);
     for (std::size_t i = 0; i < segments; ++i) {
         const PolylineVertex &a = vertices[i], &b = vertices[(i + 1) % n];
         const double narrowest = std::min(a.startWidth, a.endWidth) * pixelsPerUnit;
@@ -79,5 +81,17 @@ void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertic
         if (!(narrowest >= 1))
             map.bulgeSegment(a.p, b.p, a.bulge);
     }
-    map.fill(bands);
+    map.setPatternRunsOn(false);
+    if (filled) {
+        map.fill(bands);
+        return;
+    }
+    // The outlines of wide segments stay continuous, as fills do.
+    if (bands.isEmpty())
+        return;
+    const std::vector<double> pattern = map.linePattern();
+    map.setLinePattern({});
+    for (const QPolygonF &band : bands.toSubpathPolygons())
+        map.polyline(band.constData(), band.size());
+    map.setLinePattern(pattern);
 }

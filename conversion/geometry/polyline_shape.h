@@ -16,6 +16,9 @@ struct PolylineVertex
 };
 
 /// Draws a polyline through `vertices` (the closing segment too when `closed`), as a CAD program does:
-/// segments straight or bulged; segments with a width that reaches a pixel are filled bands instead.
-/// A lone vertex is measured, not drawn. Never fails beyond what the mapping throws.
-void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed);
+/// segments straight or bulged; segments with a width that reaches a pixel are bands instead, filled, or
+/// only outlined when not `filled`. A lone vertex is measured, not drawn. The mapping's linetype is laid on
+/// each segment alone, or with `patternRunsOn` run on across the vertices from the first. Never fails
+/// beyond what the mapping throws.
+void DrawPolyline(DrawingMapping &map, const std::vector<PolylineVertex> &vertices, bool closed,
+                  bool patternRunsOn = false, bool filled = true);

@@ -2,29 +2,55 @@
 
 #include "conversion_error.h"
 #include "dxf_reader.h"
+#include "numbers.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace {
 QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
 
-// HEADER: the variables that the reading of texts needs.
+// A header variable's whole number; none for a text or a number beyond the int range, which leave
+// the variable as if the file did not give it.
+std::optional<int> headerInteger(const DxfPair &pair)
+{
+    double value = 0;
+    if (!ParseDxfNumber(pair.value, value) || !(std::abs(value) < 2147483647.0))
+        return std::nullopt;
+    return int(RoundHalfEven(value));
+}
+
+// HEADER: the variables that the reading of texts, the drawing's unit, the fills and how lines show need.
 void readHeader(DxfReader &reader, DrawingHeader &header)
 {
-    QByteArray *wanted = nullptr;
+    QByteArray variable; // the name after the last code 9
     for (;;) {
         const DxfPair pair = reader.nextPair();
         if (pair.code == 0 && (pair.is("ENDSEC") || pair.is("EOF")))
             return;
-        if (pair.code == 9)
-            wanted = pair.is("$ACADVER") ? &header.version : pair.is("$DWGCODEPAGE") ? &header.codePage : nullptr;
-        else if (wanted) {
-            *wanted = bytes(pair.value);
-            wanted = nullptr;
+        if (pair.code == 9) {
+            variable = bytes(pair.value);
+            continue;
         }
+        if (variable == "$ACADVER")
+            header.version = bytes(pair.value);
+        else if (variable == "$DWGCODEPAGE")
+            header.codePage = bytes(pair.value);
+        else if (variable == "$INSUNITS")
+            header.insUnits = headerInteger(pair).value_or(0);
+        else if (variable == "$MEASUREMENT")
+            header.measurement = headerInteger(pair).value_or(-1);
+        else if (variable == "$FILLMODE")
+            header.fillMode = headerInteger(pair).value_or(1) != 0;
+        else if (variable == "$LTSCALE")
+            header.linetypeScale = pair.number();
+        else if (variable == "$LWDISPLAY")
+            header.showsLineWeights = pair.integer() != 0;
+        variable.clear();
     }
 }
 
@@ -45,6 +71,10 @@ void readLayer(DxfReader &reader, DrawingDefinitions &definitions)
             layer.frozen = pair.integer() & 1;
         else if (code == 420)
             layer.trueColor = pair.integer() & 0xFFFFFF;
+        else if (code == 6)
+            layer.linetype = bytes(pair.value);
+        else if (code == 370)
+            layer.lineWeight = pair.integer();
     }
     definitions.layers.add(std::string_view(name.constData(), std::size_t(name.size())), layer);
 }
@@ -169,6 +199,7 @@ constexpr TableRecord TableRecords[] = {
     {"LAYER", readLayer},
     {"DIMSTYLE", readDimensionStyle},
     {"STYLE", readTextStyle},
+    {"LTYPE", [](DxfReader &reader, DrawingDefinitions &definitions) { ReadLinetype(reader, definitions.linetypes); }},
 };
 
 // TABLES: a record starts at each group code 0; the records of TableRecords are kept.
@@ -188,6 +219,27 @@ void readTables(DxfReader &reader, DrawingDefinitions &definitions)
     }
 }
 } // namespace
+
+DrawingHeader ReadHeaderSection(const QString &path)
+{
+    DrawingHeader header;
+    try {
+        DxfReader reader(path);
+        for (;;) {
+            const DxfPair pair = reader.nextPair();
+            if (pair.code != 0)
+                continue;
+            if (pair.is("SECTION")) {
+                const DxfPair name = reader.nextPair();
+                if (name.code == 2 && name.is("HEADER"))
+                    readHeader(reader, header);
+            }
+            return header;
+        }
+    } catch (const ConversionError &) {
+    }
+    return header;
+}
 
 bool ReadDefinitionSection(DxfReader &reader, std::string_view name, DrawingDefinitions &definitions)
 {

@@ -8,9 +8,49 @@ QByteArray LayerTable::key(std::string_view name)
     return k.toUpper();
 }
 
+namespace {
+Layer switched(Layer layer, bool shown)
+{
+    layer.off = !shown;
+    if (shown)
+        layer.frozen = false;
+    return layer;
+}
+} // namespace
+
 void LayerTable::add(std::string_view name, const Layer &layer)
 {
-    m_layers.insert(key(name), layer);
+    const QByteArray k = key(name);
+    const QByteArray written(name.data(), qsizetype(name.size()));
+    const auto same = std::find_if(m_rows.begin(), m_rows.end(), [&](const LayerRow &row) { return row.name.toUpper() == k; });
+    if (same != m_rows.end())
+        *same = {written, layer};
+    else
+        m_rows.append({written, layer});
+    const auto it = m_switches.constFind(k);
+    m_layers.insert(k, it == m_switches.constEnd() ? layer : switched(layer, it.value()));
+    m_haveLast = false;
+}
+
+void LayerTable::setSwitches(const LayerSwitches &switches)
+{
+    m_switches.clear();
+    for (auto it = switches.constBegin(); it != switches.constEnd(); ++it)
+        m_switches.insert(it.key().toUpper(), it.value());
+    rebuild();
+}
+
+void LayerTable::rebuild()
+{
+    m_layers.clear();
+    // A layer the file does not list still takes its switch.
+    for (auto it = m_switches.constBegin(); it != m_switches.constEnd(); ++it)
+        m_layers.insert(it.key(), switched(Layer(), it.value()));
+    for (const LayerRow &row : m_rows) {
+        const QByteArray k = row.name.toUpper();
+        const auto it = m_switches.constFind(k);
+        m_layers.insert(k, it == m_switches.constEnd() ? row.layer : switched(row.layer, it.value()));
+    }
     m_haveLast = false;
 }
 
@@ -43,6 +83,6 @@ bool LayerTable::hides(std::string_view name) const
 
 void LayerTable::clear()
 {
-    m_layers.clear();
-    m_haveLast = false;
+    m_rows.clear();
+    rebuild();
 }

@@ -87,6 +87,10 @@ TEST(BadInput, EveryRowEndsWithAClearMessageAndChangesNothing)
             EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
             EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
             EXPECT_TRUE(QFile(output).open(QIODevice::ReadOnly) && QFile(output).size() > 0);
+            if (row.size.isValid()) {
+                const BmpPicture picture = ReadBmp(output);
+                EXPECT_EQ(QSize(picture.width, picture.height), row.size);
+            }
             continue;
         }
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err.toStdString();

@@ -91,6 +91,8 @@ TEST(Convert, BadUsageExitsTwo)
         {QStringLiteral("--max-size"), QStringLiteral("0"), dxf},
         {QStringLiteral("--max-size"), QStringLiteral("large"), dxf},
         {QStringLiteral("--colors"), QStringLiteral("rainbow"), dxf},
+        {QStringLiteral("--linetypes"), QStringLiteral("dashed"), dxf},
+        {QStringLiteral("--lineweights"), QStringLiteral("thick"), dxf},
         // Settings that no conversion can use are found before any conversion starts.
         {QStringLiteral("-m"), QStringLiteral("0"), dxf},
         {QStringLiteral("-m"), QStringLiteral("-2"), dxf},

@@ -104,17 +104,17 @@ TEST(Size, TooSmallForThePictureFromTheOrigin)
 
 TEST(MaxSize, ATooLargeDrawingConvertsAtALowerMultiplier)
 {
-    // 2000 x 1000 units: at the default 17.8 pixels a unit, 35,600 pixels wide, beyond any picture.
-    const QByteArray large = rectangle(0, 0, 2000, 1000);
+    // 4000 x 2000 units: at the default 17.8 pixels a unit, 71,205 x 35,605 pixels, beyond a BMP file's 4 GiB.
+    const QByteArray large = rectangle(0, 0, 4000, 2000);
     const Made failing = convert(large, {});
     EXPECT_EQ(failing.run.exitCode, 1);
-    EXPECT_TRUE(failing.run.err.contains(QStringLiteral("longer than the 30000 pixels a side"))) << failing.run.err.toStdString();
+    EXPECT_TRUE(failing.run.err.contains(QStringLiteral("a BMP file holds at most 4 GiB"))) << failing.run.err.toStdString();
 
     const Made made = convert(large, {QStringLiteral("-v"), QStringLiteral("--max-size"), QStringLiteral("1500")});
     ASSERT_EQ(made.run.exitCode, 0) << made.run.err.toStdString();
-    EXPECT_EQ(made.picture.width, 1500); // 2000 times the multiplier and 5.33 pixels, rounded
+    EXPECT_EQ(made.picture.width, 1500); // 4000 times the multiplier and 5.33 pixels, rounded
     EXPECT_EQ(made.picture.height, 753);
-    EXPECT_TRUE(made.run.err.contains(QStringLiteral("d.dxf: multiplier 0.747583, for a picture of at most 1500 x "
+    EXPECT_TRUE(made.run.err.contains(QStringLiteral("d.dxf: multiplier 0.373792, for a picture of at most 1500 x "
                                                      "1500 pixels\n")))
         << made.run.err.toStdString();
 }

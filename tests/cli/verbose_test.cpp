@@ -14,7 +14,9 @@ TEST(Verbose, TellsWhatWasNotDrawnOneLineEach)
     const QString bmp = folder.path(QStringLiteral("parts.bmp"));
     const ConverterRun verbose = RunConverter({QStringLiteral("-v"), QStringLiteral("-o"), bmp, in});
     EXPECT_EQ(verbose.exitCode, 0);
-    EXPECT_EQ(verbose.err, QStringLiteral("vantorel-convert: %1: 2 3DSOLID entities not drawn\n"
+    EXPECT_EQ(verbose.err, QStringLiteral("vantorel-convert: %1: drawing unit mm (assumed: the drawing names none), "
+                                          "452.12 dpi\n"
+                                          "vantorel-convert: %1: 2 3DSOLID entities not drawn\n"
                                           "vantorel-convert: %1: 1 REGION entity not drawn\n"
                                           "vantorel-convert: %1: block \"NOPE\" is referenced but not defined; "
                                           "left out\n"

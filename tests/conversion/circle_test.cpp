@@ -100,3 +100,27 @@ TEST(Circle, DrawingOfArcsOnlyIsSizedToHoldThem)
     EXPECT_EQ(c.canvas.drawing(), std::vector{Rec("arc", {10500, 9080 - 7500, 1500, 0, 1.570796326794895f})});
 }
 } // namespace
+
+namespace {
+TEST(Circle, RadiusZeroDrawsNothingAndReachesNothing)
+{
+    // A point, not a curve: nothing drawn, and neither MaxX nor the extent that --fit follows grows.
+    const struct
+    {
+        const char *name;
+        QByteArray codes;
+    } cases[] = {
+        {"circle", "10\n0\n20\n0\n40\n0\n0\nLINE\n"},
+        {"arc", "10\n0\n20\n0\n40\n0\n100\nAcDbArc\n50\n0\n51\n90\n0\nLINE\n"},
+        {"negative zero far away", "10\n-500\n20\n-500\n40\n-0.0\n0\nLINE\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HandlerRun run(DoCircle, c.codes);
+        EXPECT_TRUE(run.canvas.drawing().empty());
+        EXPECT_TRUE(run.state.Extent.empty());
+        EXPECT_EQ(run.state.MaxX, -std::numeric_limits<double>::infinity());
+        EXPECT_EQ(run.rest, QStringLiteral("LINE"));
+    }
+}
+} // namespace

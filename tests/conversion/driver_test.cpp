@@ -196,7 +196,8 @@ TEST(Driver, FailuresEndTheConversionWithTheirPlace)
 // The multiplier that a too-large picture's message names, or 0 when it names none.
 double namedMultiplier(const ConversionError &error)
 {
-    static const QRegularExpression named(QStringLiteral("try a smaller multiplier: (\\S+) is the largest that fits$"));
+    static const QRegularExpression named(QStringLiteral("try a smaller multiplier: (\\S+) is the largest that fits; "
+                                                         "vantorel-convert makes the larger picture"));
     return named.match(error.message()).captured(1).toDouble();
 }
 
@@ -245,7 +246,7 @@ TEST(Driver, NoMultiplierIsNamedWhenNoneWouldFit)
     Converted c = ConvertDxf(folder, EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n0\n20\n0\n11\n2000\n21\n100\n"), settings);
     ASSERT_TRUE(c.error);
     EXPECT_EQ(namedMultiplier(*c.error), 0);
-    EXPECT_TRUE(c.error->message().endsWith(QStringLiteral("try a smaller multiplier or margin")));
+    EXPECT_TRUE(c.error->message().contains(QStringLiteral("pixels (400 million in all) that the window shows; try a smaller multiplier or margin;")));
 }
 
 TEST(Driver, MeasuringReadsTheExtentFromTheOriginWithNothingSeeded)

@@ -357,6 +357,45 @@ TEST(PolylineWidth, BandsWhereTheWidthReachesAPixel)
     }
 }
 
+TEST(FillMode, OffDrawsSolidsTracesAndWidePolylinesAsOutlines)
+{
+    // A SOLID and a TRACE from (10, 10) to (30, 20), and a polyline 4 units wide from (10, 20) to (50, 20).
+    const QByteArray corners = "10\n10\n20\n10\n11\n30\n21\n10\n12\n10\n22\n20\n13\n30\n23\n20\n";
+    const QByteArray wide = "0\nLWPOLYLINE\n70\n0\n43\n4\n10\n10\n20\n20\n10\n50\n20\n20\n";
+    const RecordingCanvas::Call outline =
+        Rec("polyline", {cx(10), cy(10), cx(30), cy(10), cx(30), cy(20), cx(10), cy(20), cx(10), cy(10)});
+    const RecordingCanvas::Call filled = Rec("fill", {cx(10), cy(20), cx(30), cy(10)});
+    const RecordingCanvas::Call band =
+        Rec("polyline", {cx(10), cy(18), cx(50), cy(18), cx(50), cy(22), cx(10), cy(22), cx(10), cy(18)});
+    const RecordingCanvas::Call bandFilled = Rec("fill", {cx(10), cy(22), cx(50), cy(18)});
+    const struct
+    {
+        const char *name;
+        QByteArray header;
+        QByteArray entity;
+        std::vector<RecordingCanvas::Call> drawn;
+    } cases[] = {
+        {"solid, fill mode off", "9\n$FILLMODE\n70\n0\n", "0\nSOLID\n" + corners, {outline}},
+        {"trace, fill mode off", "9\n$FILLMODE\n70\n0\n", "0\nTRACE\n" + corners, {outline}},
+        {"wide polyline, fill mode off", "9\n$FILLMODE\n70\n0\n", wide, {band}},
+        {"wide heavy polyline, fill mode off", "9\n$FILLMODE\n70\n0\n",
+         "0\nPOLYLINE\n66\n1\n70\n0\n40\n4\n41\n4\n0\nVERTEX\n10\n10\n20\n20\n0\nVERTEX\n10\n50\n20\n20\n"
+         "0\nSEQEND\n",
+         {band}},
+        {"solid, fill mode on", "9\n$FILLMODE\n70\n1\n", "0\nSOLID\n" + corners, {filled, outline}},
+        {"wide polyline, fill mode on", "9\n$FILLMODE\n70\n1\n", wide, {bandFilled}},
+        {"solid, no fill mode", "9\n$ACADVER\n1\nAC1015\n", "0\nSOLID\n" + corners, {filled, outline}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        TestFolder folder;
+        Converted c = ConvertDxf(folder, "0\nSECTION\n2\nHEADER\n" + k.header + "0\nENDSEC\n" + EntitiesDxf(k.entity),
+                                 atOne());
+        ASSERT_FALSE(c.error) << c.error->message().toStdString();
+        EXPECT_EQ(c.canvas.drawing(), k.drawn);
+    }
+}
+
 // The picture of `entities` at multiplier 1 on the default canvas, read back from its BMP file.
 BmpPicture pictureAtOne(const QByteArray &entities)
 {

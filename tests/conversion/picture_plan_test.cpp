@@ -100,7 +100,7 @@ TEST(PicturePlan, ACanvasBeyondTheLimitNamesTheLargestMultiplierThatFits)
             continue;
         }
         ASSERT_TRUE(message) << c.what;
-        EXPECT_TRUE(message->endsWith(QLatin1String(c.ending))) << c.what << ": " << message->toStdString();
+        EXPECT_TRUE(message->contains(QLatin1String(c.ending))) << c.what << ": " << message->toStdString();
     }
 }
 

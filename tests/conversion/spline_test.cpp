@@ -1,5 +1,6 @@
 #include "conversion_error.h"
 #include "convert_helper.h"
+#include "fit_interpolation.h"
 #include "spline_curve.h"
 #include "spline_entity.h"
 
@@ -198,6 +199,73 @@ TEST(Spline, FitCurveLeavesAlongItsTangents)
     EXPECT_GT(QPointF::dotProduct(direction(line[0], line[1]), QPointF(0, 1)), 0.99);
     EXPECT_GT(QPointF::dotProduct(direction(line[line.size() - 2], line.back()), QPointF(0, -1)), 0.99);
     EXPECT_EQ(line.back(), QPointF(4, 0));
+}
+
+TEST(Spline, EndTangentIsTheFivePointEstimate)
+{
+    // At an end the estimate is (3 c1 - c2) / 2 for the first two chords c1, c2; the chord itself
+    // without a third point, or where the estimate vanishes.
+    const struct
+    {
+        const char *name;
+        QPointF first, second;
+        std::optional<QPointF> third;
+        QPointF tangent;
+    } cases[] = {
+        {"arch", {0, 0}, {1, 1}, QPointF(2, 0), {1, 2}},
+        {"turning up", {0, 0}, {2, 1}, QPointF(3, 4), {2.5, 0}},
+        {"even steps on a line", {0, 0}, {1, 0}, QPointF(2, 0), {1, 0}},
+        {"two points", {1, 1}, {4, 5}, std::nullopt, {3, 4}},
+        {"estimate vanishes", {0, 0}, {1, 0}, QPointF(4, 0), {1, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EstimatedEndTangent(c.first, c.second, c.third), c.tangent);
+    }
+}
+
+TEST(Spline, FitPointsWithoutTangentsMakeTwoControlPointsMore)
+{
+    const auto near = [](const std::vector<QPointF> &got, const std::vector<QPointF> &want) {
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_LT(distance(got[i], want[i]), 1e-8) << i << ": " << got[i].x() << ", " << got[i].y();
+    };
+    {
+        // Even steps on a line: the curve is the line at even speed, each control point at its knots'
+        // average (0, 1/9, 1/3, 2/3, 8/9, 1) times the length.
+        const SplineCurve curve = InterpolateFitPoints(fitCurve({{0, 0}, {1, 0}, {2, 0}, {3, 0}}));
+        EXPECT_EQ(curve.degree, 3);
+        EXPECT_EQ(curve.knots, (std::vector<double>{0, 0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1, 1}));
+        near(curve.controlPoints, {{0, 0}, {1.0 / 3, 0}, {1, 0}, {2, 0}, {8.0 / 3, 0}, {3, 0}});
+    }
+    {
+        // An arch: chord length 2 sqrt 2 in all, one inner knot at 1/2. Each end's control point lies a
+        // third of its chord's share of the derivative along the estimated tangent, (1, 2) and (1, -2):
+        // sqrt 2 / 3 along it. The basis at 1/2 is 1/4, 1/2, 1/4, so the middle one is (Q1 - (P1 + P3) / 4) * 2.
+        const SplineCurve curve = InterpolateFitPoints(fitCurve({{0, 0}, {1, 1}, {2, 0}}));
+        EXPECT_EQ(curve.knots, (std::vector<double>{0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
+        const double along = std::sqrt(2.0) / 3 / std::sqrt(5.0);
+        near(curve.controlPoints, {{0, 0}, {along, 2 * along}, {1, 2 - 2 * along}, {2 - along, 2 * along}, {2, 0}});
+    }
+    {
+        // Six fit points make eight control points: the ends leave level and arrive upright, as the
+        // estimate at each end says, the second point the first chord's length (sqrt 5) over 3 along it.
+        // The inner points as an independent implementation of the same construction gives them.
+        const SplineCurve curve = InterpolateFitPoints(fitCurve({{0, 0}, {2, 1}, {3, 4}, {5, 5}, {8, 3}, {9, 0}}));
+        ASSERT_EQ(curve.knots.size(), 12u);
+        const double total = 2 * std::sqrt(5.0) + 2 * std::sqrt(10.0) + std::sqrt(13.0);
+        EXPECT_NEAR(curve.knots[4], std::sqrt(5.0) / total, 1e-12);
+        EXPECT_NEAR(curve.knots[7], 1 - std::sqrt(10.0) / total, 1e-12);
+        near(curve.controlPoints, {{0, 0},
+                                   {std::sqrt(5.0) / 3, 0},
+                                   {2.744595564, 0.948036783},
+                                   {2.261865308, 4.05780386},
+                                   {5.564991784, 5.61064463},
+                                   {8.209707906, 3.224374283},
+                                   {9, std::sqrt(10.0) / 3},
+                                   {9, 0}});
+    }
 }
 
 TEST(Spline, FewerThanTwoFitPointsDrawNothing)

@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings.drawWidth = QString::fromLatin1(choice.width);
     settings.margin = QString::fromLatin1(choice.margin);
     settings.drawingColors = size && data[0] >= 128; // each entity in its own colour, half the time
+    if (size && (data[0] & 64)) // lines as wide as their line weights, whatever the drawing says
+        settings.lineWeights = DrawingSettings::LineWeights::On;
     // The entities read whole, then in two halves as large files are measured: the same picture, or
     // the same error.
     QImage pictures[2];

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         SetBeeper([this] { ++beeps; });
-        SetAddressOpener([this](const QUrl &url) { opened.append(url.toString()); });
+        SetAddressOpener([this](const QUrl &url) { opened.append(url.toString()); return true; });
         owner = std::make_unique<QWidget>();
         owner->resize(400, 300);
         owner->show();

@@ -128,7 +128,7 @@ TEST_F(NewsLinkTest, NoServerAndNoCopyFallsBackAndAClickOpensTheRoot)
     EXPECT_EQ(LocalCopy(), "<none>");
 
     QStringList opened;
-    SetAddressOpener([&](const QUrl &url) { opened.append(url.toString()); });
+    SetAddressOpener([&](const QUrl &url) { opened.append(url.toString()); return true; });
     QObject::connect(link, &LinkLabel::clicked, link, [&] { OpenNewsLink(newsTarget); });
     emit link->clicked();
     SetAddressOpener({});

@@ -17,7 +17,7 @@ TEST(Site, AddressesDeriveFromTheConfiguredRoot)
 TEST(Site, HelpOpensTheHelpPage)
 {
     QList<QUrl> opened;
-    SetAddressOpener([&](const QUrl &url) { opened.append(url); });
+    SetAddressOpener([&](const QUrl &url) { opened.append(url); return true; });
     OpenHelpPage();
     SetAddressOpener({});
     EXPECT_EQ(opened, QList<QUrl>({QUrl(QStringLiteral(VANTOREL_SITE_URL) + "/vantorel_helpv1_0.aspx")}));

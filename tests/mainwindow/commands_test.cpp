@@ -3,6 +3,7 @@
 #include "main_window_rules.h"
 
 #include <QApplication>
+#include <QImageReader>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -47,7 +48,7 @@ TEST_F(Commands, OpenThenSaveWritesTheCanvasAsABmp)
     save(folder.path(QStringLiteral("picture.bmp")));
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[1].title, QStringLiteral("Vantorel, save"));
-    EXPECT_EQ(asked[1].filter, QStringLiteral("As BMP files only (*.bmp)"));
+    EXPECT_EQ(asked[1].filter, QStringLiteral("As BMP files only (*.bmp);;PNG (*.png);;JPEG (*.jpg *.jpeg);;TIFF (*.tif *.tiff)"));
 
     const BmpPicture bmp = ReadBmp(folder.path(QStringLiteral("picture.bmp")));
     // A drawing that fits: 10490 x 6605 twips.
@@ -81,21 +82,47 @@ struct NameCase
     const char *written;
 };
 
-class BmpName : public ::testing::TestWithParam<NameCase>
+class PictureName : public ::testing::TestWithParam<NameCase>
 {
 };
 
-TEST_P(BmpName, AddsTheExtensionUnlessOneOfThreeSpellingsEndsTheName)
+TEST_P(PictureName, KeepsAPictureExtensionInAnyCaseElseAddsBmp)
 {
-    EXPECT_EQ(BmpFileName(QString::fromLatin1(GetParam().chosen)), QString::fromLatin1(GetParam().written));
+    EXPECT_EQ(PictureFileName(QString::fromLatin1(GetParam().chosen)), QString::fromLatin1(GetParam().written));
 }
 
-INSTANTIATE_TEST_SUITE_P(SaveCommand, BmpName,
+INSTANTIATE_TEST_SUITE_P(SaveCommand, PictureName,
                          ::testing::Values(NameCase{"a.bmp", "a.bmp"}, NameCase{"a.BMP", "a.BMP"},
-                                           NameCase{"a.Bmp", "a.Bmp"}, NameCase{"a.bMp", "a.bMp.bmp"},
-                                           NameCase{"a.BMp", "a.BMp.bmp"}, NameCase{"drawing.dxf", "drawing.dxf.bmp"},
-                                           NameCase{"picture", "picture.bmp"}, NameCase{"bmp", "bmp.bmp"},
-                                           NameCase{"/tmp/x.bmp/y", "/tmp/x.bmp/y.bmp"}));
+                                           NameCase{"a.bMp", "a.bMp"}, NameCase{"pic.png", "pic.png"},
+                                           NameCase{"pic.JPG", "pic.JPG"}, NameCase{"pic.jpeg", "pic.jpeg"},
+                                           NameCase{"pic.tif", "pic.tif"}, NameCase{"pic.tiff", "pic.tiff"},
+                                           NameCase{"drawing.dxf", "drawing.dxf.bmp"}, NameCase{"picture", "picture.bmp"},
+                                           NameCase{"png", "png.bmp"}, NameCase{"/tmp/x.png/y", "/tmp/x.png/y.bmp"}));
+
+TEST(SaveCommand, TheExtensionChoosesTheFormat)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"a.bmp", "bmp"}, {"a.PNG", "png"}, {"a.jpg", "jpg"}, {"a.jpeg", "jpg"},
+        {"a.tif", "tiff"}, {"a.TIFF", "tiff"}, {"a.dxf.bmp", "bmp"}, {"a", "bmp"},
+    };
+    for (const auto &[name, format] : cases)
+        EXPECT_EQ(PictureFormatOf(QString::fromLatin1(name)), QByteArray(format)) << name;
+}
+
+TEST_F(Commands, SaveWritesTheFormatItsExtensionNamesAndProposesTheDrawingsName)
+{
+    const QString dxf = writeDxf(QStringLiteral("part.dxf"), LineEntity(1, 1, 2, 2));
+    open(dxf);
+    for (const auto &[name, format] : {std::pair{"pic.png", "png"}, std::pair{"pic.jpg", "jpeg"}, std::pair{"pic.tif", "tiff"}}) {
+        save(folder.path(QString::fromLatin1(name)));
+        QImageReader reader(folder.path(QString::fromLatin1(name)));
+        EXPECT_EQ(reader.format(), QByteArray(format)) << name;
+        EXPECT_EQ(reader.size(), QSize(699, 440)) << name;
+        EXPECT_FALSE(QFileInfo::exists(folder.path(QString::fromLatin1(name)) + QStringLiteral(".bmp"))) << name;
+    }
+    ASSERT_EQ(asked[1].dialog, QStringLiteral("save"));
+    EXPECT_EQ(asked[1].folder, folder.path(QStringLiteral("part.bmp")));
+}
 
 TEST_F(Commands, SaveUnderTheDrawingsOwnNameWritesItBesideIt)
 {
@@ -108,20 +135,39 @@ TEST_F(Commands, SaveUnderTheDrawingsOwnNameWritesItBesideIt)
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("upper.BMP.bmp"))));
 }
 
-TEST_F(Commands, ApplyAfterACancelledOpenLeavesAnEmptyCanvasThatSaveStillWrites)
+TEST_F(Commands, ACancelledOpenKeepsTheDrawingAndApplyDrawsItAgain)
 {
     const QString path = writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5));
     open(path);
+    const QImage picture = window.canvas().image();
     open(QString()); // cancelled
-    EXPECT_TRUE(window.conversionState().DxfFileName.isEmpty());
-    EXPECT_EQ(canvasView()->toolTip(), path);
+    EXPECT_EQ(window.conversionState().DxfFileName, path);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("one.dxf - Vantorel v1.0"));
     click("applyButton");
     EXPECT_TRUE(warnings.isEmpty());
-    save(folder.path(QStringLiteral("empty.bmp")));
-    const BmpPicture bmp = ReadBmp(folder.path(QStringLiteral("empty.bmp")));
+    EXPECT_EQ(window.canvas().image(), picture);
+    save(folder.path(QStringLiteral("again.bmp")));
+    const BmpPicture bmp = ReadBmp(folder.path(QStringLiteral("again.bmp")));
     ASSERT_EQ(bmp.width, 699);
-    ASSERT_EQ(bmp.height, 440);
-    EXPECT_EQ(bmp.count(0x000000), bmp.pixels.size());
+    EXPECT_GT(bmp.count(0xFFFFFF), 100u);
+}
+
+TEST_F(Commands, AFailedOpenKeepsTheEarlierDrawingItsPictureAndTitle)
+{
+    const QString good = writeDxf(QStringLiteral("good.dxf"), LineEntity(1, 5, 10, 5));
+    open(good);
+    const QImage picture = window.canvas().image();
+    const QString bad = writeDxf(QStringLiteral("bad.dxf"), "0\nLINE\n100\nAcDbLine\n10\nabc\n20\n0\n");
+    const QString big = writeDxf(QStringLiteral("big.dxf"), LineEntity(0, 0, 2000, 1200));
+    for (const QString &failing : {bad, big, folder.path(QStringLiteral("missing.dxf"))}) {
+        open(failing);
+        EXPECT_EQ(window.conversionState().DxfFileName, good) << failing.toStdString();
+        EXPECT_EQ(window.conversionState().DrawingReady, 1);
+        EXPECT_EQ(window.canvas().image(), picture);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("good.dxf - Vantorel v1.0"));
+        EXPECT_EQ(canvasView()->toolTip(), good);
+    }
+    EXPECT_EQ(warnings.size(), 3);
 }
 
 TEST_F(Commands, AFailingConversionIsReportedWithFileAndLineAndTheWindowGoesOn)
@@ -185,7 +231,7 @@ TEST_F(Commands, FileDialogsStartInTheLastFolderUsed)
     ASSERT_EQ(asked.size(), 4u);
     EXPECT_TRUE(asked[0].folder.isEmpty());
     EXPECT_EQ(asked[2].folder, QFileInfo(path).absolutePath());
-    EXPECT_EQ(asked[3].folder, QFileInfo(path).absolutePath());
+    EXPECT_EQ(asked[3].folder, QFileInfo(path).absolutePath() + QStringLiteral("/one.bmp"));
 }
 
 TEST_F(Commands, TheTitleNamesTheOpenFile)
@@ -195,44 +241,39 @@ TEST_F(Commands, TheTitleNamesTheOpenFile)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("one.dxf - Vantorel v1.0"));
 }
 
-TEST_F(Commands, ApplyWithASmallerMultiplierWorksAfterTooBig)
+TEST_F(Commands, TooBigOffersToOpenAtTheLargestMultiplierThatFits)
 {
     // 2000 x 1200 units: 35605 x 21365 pixels at 17.8.
     const QString path = writeDxf(QStringLiteral("big.dxf"), LineEntity(0, 0, 2000, 1200));
+    open(path); // Close
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].dialog, QStringLiteral("offer"));
+    EXPECT_TRUE(asked[1].filter.contains(QStringLiteral("35605 x 21365 pixels"))) << asked[1].filter.toStdString();
+    EXPECT_TRUE(asked[1].filter.contains(QStringLiteral("12.9 is the largest that fits"))) << asked[1].filter.toStdString();
+    EXPECT_EQ(asked[1].folder, QStringLiteral("Open at 12.9"));
+    // The window keeps its limit; the converter makes the larger picture.
+    EXPECT_TRUE(asked[1].filter.contains(QStringLiteral("that the window shows")) &&
+                asked[1].filter.contains(QStringLiteral("vantorel-convert makes the larger picture")))
+        << asked[1].filter.toStdString();
+    EXPECT_TRUE(window.conversionState().DxfFileName.isEmpty());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantorel v1.0"));
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("17.8"));
+
+    offerAnswers.push_back(true);
     open(path);
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("35605 x 21365 pixels"))) << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("12.9 is the largest that fits"))) << warnings[0].toStdString();
-    // The file stays open with the extent of a new drawing; nothing of the failure is kept.
     EXPECT_EQ(window.conversionState().DxfFileName, path);
-    EXPECT_EQ(window.conversionState().MaxX, 10410);
-    EXPECT_EQ(window.conversionState().MaxY, 6525);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("big.dxf - Vantorel v1.0"));
-
-    // Applied again unchanged, the same advice: the extent did not grow.
-    click("applyButton");
-    ASSERT_EQ(warnings.size(), 2);
-    EXPECT_EQ(warnings[1], warnings[0]);
-
-    QLineEdit *multiplier = control<QLineEdit>("multiplierBox");
-    multiplier->setText(QStringLiteral("0.5"));
-    click("applyButton");
-    EXPECT_EQ(warnings.size(), 2) << warnings.last().toStdString();
     EXPECT_EQ(window.conversionState().DrawingReady, 1);
-    EXPECT_EQ(window.canvas().width(), 2000 * 0.5 * 15 + 80);
+    EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("12.9"));
+    EXPECT_EQ(window.canvas().width(), 2000 * 12.9 * 15 + 80);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("big.dxf - Vantorel v1.0"));
 
     // A failed Apply leaves the picture and the extent of the last one that succeeded.
     const QImage picture = window.canvas().image();
     const double maxX = window.conversionState().MaxX;
-    multiplier->setText(QStringLiteral("17.8"));
+    control<QLineEdit>("multiplierBox")->setText(QStringLiteral("17.8"));
     click("applyButton");
-    EXPECT_EQ(warnings.size(), 3);
     EXPECT_EQ(window.canvas().image(), picture);
     EXPECT_EQ(window.conversionState().MaxX, maxX);
-    multiplier->setText(QStringLiteral("0.6"));
-    click("applyButton");
-    EXPECT_EQ(warnings.size(), 3);
-    EXPECT_EQ(window.canvas().width(), 2000 * 0.6 * 15 + 80);
 }
 
 // How the user cancels: the dialog's button, or Escape.

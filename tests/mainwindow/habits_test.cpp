@@ -1,17 +1,25 @@
 #include "main_window_fixture.h"
 
 #include "desktop.h"
+#include "link_label.h"
+#include "manual_window.h"
+#include "numbers.h"
 #include "main_window_rules.h"
 #include "pan_geometry.h"
 #include "site.h"
+#include "splash_window.h"
 #include "swatch.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QSet>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTcpServer>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -143,7 +151,7 @@ TEST_F(Habits, AFileNamedOnTheCommandLineOpensAsAChosenOne)
 TEST_F(Habits, KeysRunTheCommandsTheirButtonsRun)
 {
     QStringList opened;
-    SetAddressOpener([&](const QUrl &url) { opened << url.toString(); });
+    SetAddressOpener([&](const QUrl &url) { opened << url.toString(); return true; });
     activate();
     const QString path = writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5));
     openAnswers << path;
@@ -224,18 +232,17 @@ TEST_F(Habits, CtrlWheelBeforeAnyDrawingChangesNothing)
     EXPECT_TRUE(warnings.isEmpty());
 }
 
-TEST_F(Habits, AZoomThatFailsPutsTheMultiplierBack)
+TEST_F(Habits, AZoomPastTheSizeLimitIsSaidInTheStatusBarAndPutsTheMultiplierBack)
 {
     // 1500 units across: 17.8 fits as 26700 pixels, 22.3 would not.
     open(writeDxf(QStringLiteral("wide.dxf"), LineEntity(0, 0, 1500, 10)));
     ASSERT_EQ(window.conversionState().DrawingReady, 1);
     const float width = window.canvas().width();
-    QString shownWithTheWarning;
-    whileWarning = [&] { shownWithTheWarning = control<QLineEdit>("multiplierBox")->text(); };
     wheel({100, 100}, {0, 120}, Qt::ControlModifier);
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains(QStringLiteral("is the largest that fits"))) << warnings[0].toStdString();
-    EXPECT_EQ(shownWithTheWarning, QStringLiteral("17.8"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("Zoom stopped: the picture would be ")))
+        << window.statusText().toStdString();
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("19.9 is the largest that fits"))) << window.statusText().toStdString();
     EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("17.8"));
     EXPECT_EQ(window.canvas().width(), width);
 }
@@ -251,9 +258,10 @@ TEST_F(Habits, CtrlZeroAndADoubleClickFitTheWholeDrawingIntoTheView)
             QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
         else
             QTest::mouseDClick(canvasView(), Qt::LeftButton, {}, QPoint(50, 50));
-        EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("3.46"));
-        EXPECT_EQ(window.canvas().width(), 10490.0f);
-        EXPECT_EQ(window.conversionState().MaxX, 10410.0);
+        // The drawing's own extents, cut to three digits, fill the view without passing it.
+        EXPECT_EQ(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("3.45"));
+        EXPECT_LE(window.canvas().width(), 10410.0f);
+        EXPECT_LE(window.canvas().height(), 6525.0f);
         // Every drawn pixel lies in the part of the canvas that the viewport shows.
         const QImage image = window.canvas().image();
         const QRect shown(hbar()->value() / 15, vbar()->value() / 15, 694, 435);
@@ -305,5 +313,148 @@ TEST_F(Habits, TheSwatchesAndScrollBarsShowTheirFocus)
         ASSERT_TRUE(widget->hasFocus()) << name;
         EXPECT_NE(widget->grab().toImage(), without) << name;
     }
+}
+} // namespace
+
+namespace {
+TEST_F(Habits, HelpShowsTheShippedManualWhenNoBrowserOpens)
+{
+    QStringList tried;
+    SetAddressOpener([&](const QUrl &url) { tried << url.toString(); return false; });
+    click("helpButton");
+    EXPECT_EQ(tried, QStringList{SiteAddress(QStringLiteral("/vantorel_helpv1_0.aspx"))});
+    auto *manual = window.findChild<ManualWindow *>();
+    ASSERT_NE(manual, nullptr);
+    EXPECT_TRUE(manual->isVisible());
+    EXPECT_TRUE(manual->isWindow());
+    EXPECT_EQ(manual->source(), QUrl(QStringLiteral("qrc:/vantorel/manual.html")));
+    EXPECT_TRUE(manual->toPlainText().contains(QStringLiteral("Ctrl+wheel"))) << manual->toPlainText().toStdString();
+    // Asked again, the same window comes forward.
+    click("helpButton");
+    EXPECT_EQ(window.findChildren<ManualWindow *>().size(), 1);
+    manual->close();
+}
+
+TEST_F(Habits, StartUpDoesNotWaitForASilentNetwork)
+{
+    // A server that takes the request and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    MainWindow fresh;
+    NewsSource news;
+    news.remote = QUrl(QStringLiteral("http://127.0.0.1:%1/Documents/vantorel").arg(silent.serverPort()));
+    news.localPath = folder.path(QStringLiteral("news-copy"));
+    news.timeout = std::chrono::hours(1);
+    news.maxBytes = 64 * 1024;
+    fresh.setNewsSource(news);
+    fresh.load();
+    // Loaded, the link already says where it leads, while the request still waits for its answer.
+    auto *link = fresh.findChild<LinkLabel *>(QStringLiteral("newsLink"));
+    EXPECT_EQ(link->caption(), SiteHost());
+    EXPECT_EQ(fresh.newsLinkTarget(), SiteAddress());
+    EXPECT_FALSE(fresh.findChild<SplashWindow *>()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return silent.hasPendingConnections(); }));
+}
+
+TEST_F(Habits, TheStatusBarSaysThePictureSizeAndThePointerInDrawingUnits)
+{
+    EXPECT_TRUE(window.statusText().isEmpty());
+    open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
+    // 699 x 440 pixels at 96 dpi.
+    EXPECT_TRUE(window.statusText().startsWith(QStringLiteral("699 x 440 pixels, 184.9 x 116.4 mm at 96 dpi")))
+        << window.statusText().toStdString();
+    // The drawing's point (2, 3) at 17.8 pixels a unit.
+    const QPointF at = QPointF(2 * 17.8, double(window.conversionState().CanvasHeight) / 15 - 3 * 17.8);
+    QMouseEvent event(QEvent::MouseMove, at, canvasView()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(canvasView(), &event);
+    EXPECT_TRUE(window.statusText().contains(QStringLiteral("x 2.000  y 3.000"))) << window.statusText().toStdString();
+}
+
+TEST_F(Habits, CtrlPlusAndMinusZoomAboutTheViewsCentre)
+{
+    activate();
+    openLarge();
+    const float width = window.canvas().width();
+    QLineEdit *multiplier = control<QLineEdit>("multiplierBox");
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(multiplier->text(), MultiplierText(ZoomedMultiplier(17.8, 1)));
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(multiplier->text(), MultiplierText(ZoomedMultiplier(ZoomedMultiplier(ZoomedMultiplier(17.8, 1), -1), -1)));
+    // Zoomed out from a fresh extent, the picture is smaller than the one it started as.
+    EXPECT_LT(window.canvas().width(), width);
+}
+
+TEST_F(Habits, FitShowsTheDrawingsOwnExtentsFarFromTheOrigin)
+{
+    // A short line a long way from the origin, opened at one pixel a unit.
+    control<QLineEdit>("multiplierBox")->setText(QStringLiteral("1"));
+    open(writeDxf(QStringLiteral("far.dxf"), LineEntity(5000, 5000, 5010, 5004)));
+    activate();
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return control<QLineEdit>("multiplierBox")->text() != QStringLiteral("1"); }))
+        << warnings.join(QLatin1Char('\n')).toStdString();
+    double multiplier = 0;
+    ASSERT_TRUE(ParseSettingNumber(control<QLineEdit>("multiplierBox")->text(), multiplier));
+    // 10 units fill the view's width: about 69 pixels a unit, not a dot.
+    EXPECT_GT(multiplier, 60);
+    EXPECT_LE(window.canvas().width(), 10410.0f);
+    // The line's ends are drawn within the view.
+    const QImage image = window.canvas().image();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            white += (image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    EXPECT_GT(white, 600);
+    EXPECT_TRUE(warnings.isEmpty());
+}
+} // namespace
+
+namespace {
+TEST_F(Habits, TheLayersPanelListsTheLayersAsTheFileSaysAndItsBoxesRedraw)
+{
+    const QByteArray dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                           "0\nLAYER\n2\nWalls\n70\n0\n62\n1\n"
+                           "0\nLAYER\n2\nHidden\n70\n0\n62\n-5\n"
+                           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nWalls\n10\n1\n20\n5\n11\n10\n21\n5\n"
+                           "0\nLINE\n8\nHidden\n10\n1\n20\n10\n11\n10\n21\n10\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    open(folder.write(QStringLiteral("layers.dxf"), dxf));
+    ASSERT_EQ(window.conversionState().DrawingReady, 1);
+    auto *panel = control<QDockWidget>("layersPanel");
+    EXPECT_FALSE(panel->isHidden());
+    auto *list = control<QListWidget>("layerList");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Walls"));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(0)->icon().pixmap(12, 12).toImage().pixelColor(6, 6), QColor(255, 0, 0));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("Hidden"));
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+
+    // Rows of white pixels: y 5 and y 10 at 17.8 pixels a unit, from the bottom edge.
+    const auto litRows = [&] {
+        const QImage image = window.canvas().image();
+        QSet<int> rows;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0)
+                    rows.insert(y);
+        return rows.size();
+    };
+    const int walls = litRows();
+    EXPECT_GT(walls, 0);
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_GT(litRows(), walls);
+    list->item(0)->setCheckState(Qt::Unchecked);
+    list->item(1)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(litRows(), 0);
+    EXPECT_TRUE(warnings.isEmpty());
+
+    // Another drawing starts as its file says.
+    open(folder.write(QStringLiteral("again.dxf"), dxf));
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(litRows(), walls);
 }
 } // namespace

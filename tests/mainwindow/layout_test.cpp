@@ -79,13 +79,45 @@ INSTANTIATE_TEST_SUITE_P(MainWindow, Layout, ::testing::ValuesIn(Design),
 
 using MainWindowStart = MainWindowTest;
 
-TEST_F(MainWindowStart, IsAFixedWindowThatMinimisesButDoesNotMaximise)
+TEST_F(MainWindowStart, StartsAtItsDesignedSizeWhichIsAlsoItsSmallestAndMaximises)
 {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int status = control<QWidget>("statusBar")->height();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Vantorel v1.0"));
-    EXPECT_EQ(window.minimumSize(), QSize(744, 550));
-    EXPECT_EQ(window.maximumSize(), QSize(744, 550));
+    EXPECT_EQ(window.size(), QSize(744, 550 + status));
+    EXPECT_EQ(window.minimumSizeHint(), QSize(744, 550 + status));
+    EXPECT_EQ(control<QWidget>("designArea")->size(), QSize(744, 550));
+    EXPECT_GT(window.maximumSize().width(), 10000);
     EXPECT_TRUE(window.windowFlags() & Qt::WindowMinimizeButtonHint);
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(control<QWidget>("statusBar")->geometry().top(), 550);
+}
+
+TEST_F(MainWindowStart, TheViewGrowsWithTheWindowAndTheControlsKeepTheirPlaces)
+{
+    const QRect openPlace = control<QWidget>("openButton")->geometry();
+    const QRect apply = control<QWidget>("applyButton")->geometry();
+    const QRect view = control<QWidget>("viewport")->geometry();
+    const QRect across = hbar()->geometry();
+    const QRect down = vbar()->geometry();
+    const QPoint link = control<QWidget>("newsLink")->pos();
+    window.show();
+    window.resize(window.width() + 200, window.height() + 100);
+    EXPECT_EQ(control<QWidget>("openButton")->geometry(), openPlace);
+    EXPECT_EQ(control<QWidget>("applyButton")->geometry(), apply);
+    EXPECT_EQ(control<QWidget>("viewport")->geometry(), view.adjusted(0, 0, 200, 100));
+    EXPECT_EQ(hbar()->geometry(), across.adjusted(0, 100, 200, 100));
+    EXPECT_EQ(vbar()->geometry(), down.adjusted(200, 0, 200, 100));
+    EXPECT_EQ(control<QWidget>("newsLink")->pos(), link + QPoint(0, 100));
+
+    // A drawing larger than the designed view but not the grown one needs no bars.
+    open(writeDxf(QStringLiteral("wide.dxf"), LineEntity(0, 0, 45, 10)));
+    EXPECT_GT(window.canvas().width(), 10410.0f);
+    EXPECT_EQ(hbar()->maximum(), 1);
+    window.resize(window.minimumSizeHint());
+    EXPECT_EQ(control<QWidget>("viewport")->geometry(), view);
+    EXPECT_EQ(hbar()->maximum(), int(std::lround(window.canvas().width() - 10410.0f)));
 }
 
 TEST_F(MainWindowStart, NestsTheViewportInTheDrawingFrame)

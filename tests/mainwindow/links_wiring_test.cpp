@@ -14,7 +14,7 @@ class LinksWiring : public MainWindowTest
 protected:
     LinksWiring()
     {
-        SetAddressOpener([this](const QUrl &url) { opened << url.toString(); });
+        SetAddressOpener([this](const QUrl &url) { opened << url.toString(); return true; });
     }
     QStringList opened;
 };

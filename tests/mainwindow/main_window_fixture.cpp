@@ -33,6 +33,15 @@ MainWindowTest::MainWindowTest()
         colorAnswers.pop_front();
         return answer;
     };
+    dialogs.offer = [this](QWidget *, const QString &title, const QString &text, const QString &action) {
+        asked.push_back({QStringLiteral("offer"), title, text, action});
+        warnings << text;
+        if (offerAnswers.empty())
+            return false;
+        const bool answer = offerAnswers.front();
+        offerAnswers.pop_front();
+        return answer;
+    };
     dialogs.warn = [this](QWidget *, const QString &, const QString &text) {
         warnings << text;
         if (whileWarning)

@@ -24,10 +24,10 @@ class MainWindowTest : public ::testing::Test
 protected:
     struct Asked
     {
-        QString dialog; // "open", "save", "color" or "confirm"
+        QString dialog; // "open", "save", "color", "confirm" or "offer"
         QString title;
         QString filter; // for a question, its text
-        QString folder; // where a file dialog starts
+        QString folder; // where a file dialog starts; for an offer, its button
     };
 
     MainWindowTest();
@@ -61,6 +61,7 @@ protected:
     QStringList saveAnswers;
     std::deque<std::optional<QColor>> colorAnswers;
     std::deque<bool> confirmAnswers; // No when empty
+    std::deque<bool> offerAnswers;   // Close when empty
     std::vector<Asked> asked;
     QStringList warnings;
     std::function<void()> whileWarning; // runs while a warning is shown

@@ -219,3 +219,22 @@ TEST_F(Pan, AfterAReleaseTheNextMovementsDoNotDrag)
     EXPECT_EQ(hbar()->value(), 20000);
 }
 } // namespace
+
+namespace {
+TEST_F(Pan, ANewDragStartsWherePressedNotWhereTheLastEnded)
+{
+    openLarge();
+    setBars(20000, 10000);
+    // A first drag ends far to the right.
+    const QPoint ended = grabAndCountFive(Qt::LeftButton, {100, 100});
+    move(ended + QPoint(1, 0), Qt::LeftButton);
+    release(Qt::LeftButton, ended + QPoint(1, 0));
+    setBars(20000, 10000);
+    // The next is pressed 80 pixels away; its sixth movement steps by its own one pixel only.
+    const QPoint fifth = grabAndCountFive(Qt::LeftButton, {20, 180});
+    EXPECT_EQ(hbar()->value(), 20000);
+    move(fifth + QPoint(1, 0), Qt::LeftButton);
+    EXPECT_EQ(hbar()->value(), 20000 - 150);
+    EXPECT_EQ(vbar()->value(), 10000);
+}
+} // namespace

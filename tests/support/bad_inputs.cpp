@@ -104,7 +104,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         QStringLiteral("beyond any picture size"), 0);
     add(QStringLiteral("textHeightHuge"),
         folder.write(QStringLiteral("textheighthuge.dxf"), EntitiesDxf(entity("TEXT", "AcDbText", "10\n1\n20\n1\n40\n1e30\n1\nHuge\n"))),
-        QStringLiteral("that can be made"), 0);
+        QStringLiteral("the picture would be"), 0);
 
     // Block references that cannot be drawn: a scale beyond any number, a vast spaced array, a BLOCKS
     // section that ends in the middle of a definition.
@@ -168,6 +168,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         const char *name;
         QByteArray dxf;
         QStringList options; // the converter's, beyond the settings
+        QSize size = {};     // the converter's picture, where it matters
     };
     const QByteArray layerTwice = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nA\n70\n0\n62\n7\n"
                                   "0\nLAYER\n2\nA\n70\n1\n62\n-3\n0\nENDTAB\n0\nENDSEC\n";
@@ -199,6 +200,21 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     const QByteArray layerColour = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n0\nLAYER\n2\nODD\n70\n0\n62\n1000\n"
                                    "0\nLAYER\n2\nNEGATIVE\n70\n0\n62\n1\n420\n-7\n0\nENDTAB\n0\nENDSEC\n";
     const QStringList drawingColours = {QStringLiteral("--colors"), QStringLiteral("drawing")};
+    // Linetypes that draw nothing sensible, or far too much: a pattern of no length, a million elements, a
+    // pattern of a millionth on a line of a million units, scales below 0 or no number; line weights beyond
+    // any a drawing may give; names that no record has.
+    auto linetypes = [](const QByteArray &records) {
+        return "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n" + records + "0\nENDTAB\n0\nENDSEC\n";
+    };
+    QByteArray millionElements = "0\nLTYPE\n2\nMANY\n70\n0\n72\n65\n73\n1000000\n";
+    for (int i = 0; i < 1000000; ++i)
+        millionElements += i % 2 ? "49\n-0.001\n74\n0\n" : "49\n0.002\n74\n0\n";
+    const QByteArray linetypeTable =
+        linetypes("0\nLTYPE\n2\nZERO\n70\n0\n72\n65\n73\n2\n40\n0\n49\n0\n74\n0\n49\n-0\n74\n0\n"
+                  "0\nLTYPE\n2\nFINE\n70\n0\n72\n65\n73\n2\n40\n0.000002\n49\n0.000001\n49\n-0.000001\n"
+                  "0\nLTYPE\n2\nDASHED\n70\n0\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n" +
+                  millionElements);
+    const QByteArray badScaleHeader = "0\nSECTION\n2\nHEADER\n9\n$LTSCALE\n40\n-3\n9\n$LWDISPLAY\n290\n1\n0\nENDSEC\n";
     const OddRow odd[] = {
         // A table without its block; leader texts of a long value, a style handle that names
         // nothing, and a context that never closes; a definition with no tag.
@@ -260,18 +276,51 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         {"mtextCodesCutOff", EntitiesDxf(mtext("40\n1\n1\n{\\fArial|b1;\\H2.5\n") + mtext("40\n1\n1\n\\S1/\n") +
                                          mtext("40\n1\n1\nend\\\n") + mtext("40\n1\n1\n{{{{\\P\\P\n") +
                                          mtext("40\n1\n1\n\\U+\\M+1%%\n") + mtext("40\n1\n3\n\\H\n1\n3;x\n"))},
+        {"linetypeZeroLength", linetypeTable + EntitiesDxf("0\nLINE\n6\nZERO\n11\n20\n21\n3\n0\nCIRCLE\n6\nZERO\n10\n5\n20\n5\n40\n3\n")},
+        {"linetypeMillionElements", linetypeTable + EntitiesDxf("0\nLINE\n6\nMANY\n11\n20\n21\n3\n0\nARC\n6\nMANY\n10\n5\n20\n5\n40\n3\n50\n0\n51\n270\n")},
+        {"linetypeScalesBelowZeroOrNoNumber",
+         badScaleHeader + linetypeTable +
+             EntitiesDxf("0\nLINE\n6\nDASHED\n48\n-1\n11\n20\n21\n3\n0\nLINE\n6\nDASHED\n48\n-1e-300\n11\n3\n21\n20\n"
+                         "0\nLINE\n6\nDASHED\n48\n1e308\n11\n9\n21\n9\n0\nLINE\n6\nDASHED\n48\n0\n11\n1\n21\n9\n")},
+        {"linetypeUnknown", linetypeTable + EntitiesDxf("0\nLINE\n6\nNOSUCH\n11\n20\n21\n3\n0\nLINE\n6\nBYBLOCK\n11\n3\n21\n20\n")},
+        {"lineWeightHuge", badScaleHeader + EntitiesDxf("0\nLINE\n370\n1000000\n11\n20\n21\n3\n0\nLINE\n370\n-1000000\n11\n3\n21\n20\n")},
         // Vast, dense arrays of a block that draws nothing anywhere: missing, or containing itself.
         {"missingBlockVastArray", EntitiesDxf("0\nINSERT\n2\nNOWHERE\n70\n10000\n71\n10000\n44\n0.001\n45\n0.001\n"
                                               "0\nLINE\n11\n1\n21\n1\n")},
+        // Units the drawing names wrongly: the next source of the unit holds, else millimetres.
+        {"unknownUnitInTheHeader", "0\nSECTION\n2\nHEADER\n9\n$INSUNITS\n70\n99\n9\n$MEASUREMENT\n70\n-4\n"
+                                   "9\n$FILLMODE\n70\n1e30\n0\nENDSEC\n" +
+                                       EntitiesDxf("0\nLINE\n11\n2\n21\n2\n")},
+        // Circles and arcs of radius 0 at the origin, far from the line: they draw nothing, and the fitted
+        // picture holds just the line, 10 x 5 units at 17.8 and two pixels all round.
+        {"radiusZero", EntitiesDxf("0\nARC\n10\n0\n20\n0\n40\n0\n50\n0\n51\n90\n0\nCIRCLE\n10\n0\n20\n0\n40\n0\n"
+                                   "0\nCIRCLE\n10\n-50\n20\n-50\n40\n-0.0\n0\nLINE\n10\n100\n20\n100\n11\n110\n21\n105\n"),
+         {QStringLiteral("--fit")}, QSize(182, 93)},
         {"recursiveBlockVastArray", "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nS\n0\nLINE\n11\n1\n21\n1\n0\nINSERT\n2\nS\n"
                                     "70\n10000\n71\n10000\n44\n0.001\n45\n0.001\n0\nENDBLK\n0\nENDSEC\n" +
                                         EntitiesDxf("0\nINSERT\n2\nS\n")},
     };
+    // A scale that is no number ends with the reader's message, naming its line.
+    const QByteArray nanScale = linetypeTable + EntitiesDxf("0\nLINE\n6\nDASHED\n48\nnan\n11\n3\n21\n20\n");
+    add(QStringLiteral("linetypeScaleNaN"), folder.write(QStringLiteral("linetypeScaleNaN.dxf"), nanScale),
+        QStringLiteral("type mismatch: expected a number, found \"nan\""),
+        lineCount(nanScale.left(nanScale.indexOf("nan\n"))) + 1);
+    // A million units of line under a pattern of a millionth, at a multiplier that makes it 20,000 pixels:
+    // drawn continuous, as the pattern is far below a pixel, in bounded time.
+    BadInput *vastLine = add(QStringLiteral("linetypeFineOnAVastLine"),
+                             folder.write(QStringLiteral("linetypeFineOnAVastLine.dxf"),
+                                          linetypeTable + EntitiesDxf("0\nLINE\n6\nFINE\n10\n-500000\n20\n1\n11\n"
+                                                                      "500000\n21\n2\n0\nCIRCLE\n6\nDASHED\n10\n0\n"
+                                                                      "20\n0\n40\n1000\n")),
+                             QString(), -1);
+    vastLine->converts = true;
+    vastLine->multiplier = QStringLiteral("0.02");
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
                             QString(), -1);
         row->converts = true;
         row->options = o.options;
+        row->size = o.size;
     }
 
     if (reach == BadInputReach::OpenCommand)
@@ -309,6 +358,10 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     noJobs->options = {QStringLiteral("-j"), QStringLiteral("0")};
     noJobs->place.clear();
     noJobs->exitCode = 2;
+    BadInput *unknownUnit = add(QStringLiteral("unknownUnit"), good, QStringLiteral("--units takes one of"), 0);
+    unknownUnit->options = {QStringLiteral("--units"), QStringLiteral("furlong")};
+    unknownUnit->place.clear();
+    unknownUnit->exitCode = 2;
     BadInput *noSize = add(QStringLiteral("sizeZero"), good, QStringLiteral("--size takes the picture's width and height"), 0);
     noSize->options = {QStringLiteral("--size"), QStringLiteral("0x0")};
     noSize->place.clear();

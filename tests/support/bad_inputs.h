@@ -2,6 +2,7 @@
 
 #include "test_files.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,7 @@ struct BadInput
     QString cause;                             // a part of the message
     qint64 line = -1;                          // the DXF line the message names; 0: none; -1: any
     bool converts = false;                     // a bounded picture is the right answer, without a message
+    QSize size;                                // that picture's pixels where they matter; invalid: any
     QString place;                             // the file the message names; empty: none (a usage error)
 
     // What only a command line can give; the defaults are a named file and a picture of the row's own.
