@@ -586,12 +586,12 @@ QString PictureFormatRefusal(const QByteArray &format, PixelDepth depth, qint64 
     if (isFormat(format, "ppm"))
         return QString();
     // The others are made from the whole picture in memory.
-    const QString name = format.toUpper();
+    const QString name = isFormat(format, "webp") ? QStringLiteral("WebP") : format.toUpper();
     const qint64 side = isFormat(format, "webp") ? 16383 : isFormat(format, "jpg") || isFormat(format, "jpeg") ? 65535
                                                                                                               : WholePictureSide;
     if (width > side || height > side)
         return QStringLiteral("a %1 picture has at most %2 pixels a side, and this one would be %3; write PNG, TIFF "
-                              "or BMP instead")
+                              "or BMP instead, or keep within it with --max-size %2")
             .arg(name)
             .arg(side)
             .arg(size);

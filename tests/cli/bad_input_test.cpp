@@ -195,9 +195,10 @@ TEST(BadInput, AFormatsOwnSizeLimitIsNamedAndMaxSizeKeepsWithinIt)
     const ConverterRun tooWide = convert({QStringLiteral("--fit"), QStringLiteral("-m"), QStringLiteral("100"),
                                           QStringLiteral("-o"), webp, dxf});
     EXPECT_EQ(tooWide.exitCode, 1);
-    EXPECT_EQ(tooWide.err, QStringLiteral("vantorel-convert: %1: the picture is 20004 x 1004 pixels, and a WebP picture "
-                                          "has at most 16383 pixels a side; try --max-size 16383 or a smaller multiplier\n")
-                               .arg(webp));
+    EXPECT_EQ(tooWide.err, QStringLiteral("vantorel-convert: %1: a WebP picture has at most 16383 pixels a side, and this one "
+                                          "would be 20004 x 1004 pixels; write PNG, TIFF or BMP instead, or keep within it "
+                                          "with --max-size 16383; try a smaller multiplier: 81.8 is the largest that fits\n")
+                               .arg(dxf));
     EXPECT_FALSE(QFileInfo::exists(webp));
     const ConverterRun bounded = convert({QStringLiteral("--fit"), QStringLiteral("-m"), QStringLiteral("100"),
                                           QStringLiteral("--max-size"), QStringLiteral("20000"), QStringLiteral("-o"), webp, dxf});

@@ -103,7 +103,9 @@ TEST(SkipExisting, LeavesNewerPicturesAloneOnly)
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(contents(bmp) != marker, c.converted);
         // The verbose note says which it was.
-        EXPECT_EQ(run.err, c.converted ? QStringLiteral("vantorel-convert: %1: 699 x 440 pixels written to %2\n").arg(dxf, bmp)
+        EXPECT_EQ(run.err, c.converted ? QStringLiteral("vantorel-convert: %1: drawing unit mm (assumed: the drawing names none), "
+                                                        "452.12 dpi\nvantorel-convert: %1: 699 x 440 pixels written to %2\n")
+                                             .arg(dxf, bmp)
                                        : QStringLiteral("vantorel-convert: %1: left alone: %2 is newer\n").arg(dxf, bmp));
     }
     // Quiet without -v.
@@ -247,7 +249,7 @@ TEST(Interrupt, ASignalCancelsCleanlyAndEndsTheRunByIt)
                                                    QStringLiteral("-d"), out, good, fifo});
         // The note on the first drawing says the run is under way; then it opens the FIFO.
         QByteArray err;
-        while (!err.contains('\n') && p.waitForReadyRead(60000))
+        while (!err.contains("pixels written") && p.waitForReadyRead(60000))
             err += p.readAllStandardError();
         ASSERT_TRUE(err.contains("good.dxf: 699 x 440 pixels written")) << err.toStdString();
         ASSERT_TRUE(holdsOpen(p.processId(), fifo));

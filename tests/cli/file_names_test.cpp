@@ -79,7 +79,8 @@ TEST(SystemNames, NamesThatAreNoUtf8AreReadAndWrittenAsGiven)
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.errBytes.startsWith("vantorel-convert: n\xE9.dxf: cannot open the file")) << missing.errBytes.toStdString();
     const ConverterRun verbose = RunShell(QStringLiteral("$CONVERTER -v -o $'\\xe9.bmp' $'caf\\xe9.dxf'"), root);
-    EXPECT_EQ(verbose.errBytes, QByteArray("vantorel-convert: caf\xE9.dxf: 699 x 440 pixels written to \xE9.bmp\n"));
+    EXPECT_EQ(verbose.errBytes, QByteArray("vantorel-convert: caf\xE9.dxf: drawing unit mm (assumed: the drawing names none), "
+                                           "452.12 dpi\nvantorel-convert: caf\xE9.dxf: 699 x 440 pixels written to \xE9.bmp\n"));
     // A bad drawing so named names itself, not the descriptor it was read through.
     ASSERT_EQ(RunShell(QStringLiteral("printf '0\\nSECTION\\n' > $'bad\\xe9.dxf'"), root).exitCode, 0);
     const ConverterRun bad = RunShell(QStringLiteral("$CONVERTER $'bad\\xe9.dxf'"), root);

@@ -273,9 +273,9 @@ TEST(CanvasSize, TheMessageNamesTheLimitThatWasPassed)
         double width, height; // pixels
         const char *message;
     } cases[] = {
-        {30001, 100, "the picture would be 30001 x 100 pixels, longer than the 30000 pixels a side that can be made"},
-        {100, 40000, "the picture would be 100 x 40000 pixels, longer than the 30000 pixels a side that can be made"},
-        {25000, 20000, "the picture would be 25000 x 20000 pixels, more than the 400 million pixels in all that can be made"},
+        {30001, 100, "the picture would be 30001 x 100 pixels, longer than the 30000 pixels a side that the window shows"},
+        {100, 40000, "the picture would be 100 x 40000 pixels, longer than the 30000 pixels a side that the window shows"},
+        {25000, 20000, "the picture would be 25000 x 20000 pixels, more than the 400 million pixels in all that the window shows"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.message);
@@ -284,7 +284,9 @@ TEST(CanvasSize, TheMessageNamesTheLimitThatWasPassed)
             FAIL();
         } catch (const ConversionError &e) {
             EXPECT_EQ(e.kind(), ConversionError::Kind::TooLarge);
-            EXPECT_EQ(e.message(), QString::fromLatin1(c.message) + QStringLiteral("; try a smaller multiplier or margin"));
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.message)
+                                       + QStringLiteral("; try a smaller multiplier or margin; vantorel-convert makes the "
+                                                        "larger picture (PNG, TIFF or BMP), in strips"));
         }
     }
     EXPECT_NO_THROW(CheckCanvasSize(15 * 20000.0, 15 * 20000.0, QString()));

@@ -246,7 +246,7 @@ TEST(Driver, NoMultiplierIsNamedWhenNoneWouldFit)
     Converted c = ConvertDxf(folder, EntitiesDxf("0\nLINE\n100\nAcDbLine\n10\n0\n20\n0\n11\n2000\n21\n100\n"), settings);
     ASSERT_TRUE(c.error);
     EXPECT_EQ(namedMultiplier(*c.error), 0);
-    EXPECT_TRUE(c.error->message().contains(QStringLiteral("pixels (400 million in all) that the window shows; try a smaller multiplier or margin;")));
+    EXPECT_TRUE(c.error->message().contains(QStringLiteral("pixels a side that the window shows; try a smaller multiplier or margin; vantorel-convert")));
 }
 
 TEST(Driver, MeasuringReadsTheExtentFromTheOriginWithNothingSeeded)

@@ -148,8 +148,8 @@ TEST(Strips, WindowRefusalNamesTheConverter)
         FAIL() << "no refusal";
     } catch (const ConversionError &error) {
         EXPECT_EQ(error.cause().toStdString(),
-                  "the picture would be 40000 x 100 pixels, larger than the 30000 x 30000 pixels (400 million in "
-                  "all) that the window shows; try a smaller multiplier: 3 is the largest that fits; vantorel-convert "
+                  "the picture would be 40000 x 100 pixels, longer than the 30000 pixels a side that the window "
+                  "shows; try a smaller multiplier: 3 is the largest that fits; vantorel-convert "
                   "makes the larger picture (PNG, TIFF or BMP), in strips");
     }
 }
@@ -175,7 +175,7 @@ TEST(Strips, FormatLimits)
         {"jpg", PixelDepth::Rgb24, 20000, 20000, ""},
         {"jpg", PixelDepth::Rgb24, 70000, 10, "a JPG picture has at most 65535 pixels a side"},
         {"jpg", PixelDepth::Rgb24, 25000, 25000, "made whole in memory, at most 30000 x 30000 pixels and 400 million"},
-        {"webp", PixelDepth::Rgb24, 16384, 100, "a WEBP picture has at most 16383 pixels a side"},
+        {"webp", PixelDepth::Rgb24, 16384, 100, "a WebP picture has at most 16383 pixels a side"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.format << " " << c.width << " x " << c.height);

@@ -76,9 +76,7 @@ TEST(Structure, OnlyVisibleEntitiesAreMeasuredAndDrawn)
     EXPECT_EQ(c.state.Definitions.layers.size(), 6);
 }
 
-// Disabled until understood: after the switched apply the recording holds all four dots (switched-on ones
-// included), although the window's panel test hides a layer through the same switches.
-TEST(Structure, DISABLED_LayerSwitchesOverrideWhatTheFileSaysAndTheRowsKeepIt)
+TEST(Structure, LayerSwitchesOverrideWhatTheFileSaysAndTheRowsKeepIt)
 {
     TestFolder folder;
     const QByteArray dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n" + layer("On", 7, 0) + layer("Off", -7, 0) +

@@ -360,8 +360,8 @@ TEST_F(Habits, TheStatusBarSaysThePictureSizeAndThePointerInDrawingUnits)
 {
     EXPECT_TRUE(window.statusText().isEmpty());
     open(writeDxf(QStringLiteral("one.dxf"), LineEntity(1, 5, 10, 5)));
-    // 699 x 440 pixels at 96 dpi.
-    EXPECT_TRUE(window.statusText().startsWith(QStringLiteral("699 x 440 pixels, 184.9 x 116.4 mm at 96 dpi")))
+    // 699 x 440 pixels at 17.8 pixels a millimetre, the drawing naming no unit: 452 dpi.
+    EXPECT_TRUE(window.statusText().startsWith(QStringLiteral("699 x 440 pixels, 39.3 x 24.7 mm at 452 dpi")))
         << window.statusText().toStdString();
     // The drawing's point (2, 3) at 17.8 pixels a unit.
     const QPointF at = QPointF(2 * 17.8, double(window.conversionState().CanvasHeight) / 15 - 3 * 17.8);
