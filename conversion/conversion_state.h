@@ -4,16 +4,28 @@
 #include "drawing_definitions.h"
 #include "drawing_extent.h"
 #include "picture_scale.h"
+#include "layout_viewport.h"
 #include "text_decoder.h"
 
 #include <QByteArray>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 
 class FontLibrary;
+class OutlineCapture;
+
+// While a layout's sheet is drawn: what its passes share with the entity handlers.
+struct SheetPass
+{
+    bool paper = true;                     // reading the sheet's own entities, not model space through a viewport
+    std::vector<LayoutViewport> viewports; // the sheet's VIEWPORT entities, gathered in its measuring pass
+    QSet<QByteArray> frozenLayers;         // upper-case names of the layers frozen in the viewport being drawn
+    OutlineCapture *capture = nullptr;     // keeps the clip boundaries, while the sheet is drawn
+};
 
 // What one conversion shares among the driver and the entity handlers. The
 // main window owns one for the whole run; the converter makes one per file.
@@ -42,4 +54,5 @@ struct ConversionState
     double ShiftY = 0;                  // twips added to every y (upward) in the drawing pass
     QMap<QByteArray, qint64> SkippedKinds; // entity kinds read but not drawn, with their counts
     QStringList Notes;                  // what was left out and why, each once, for a verbose report
+    SheetPass *Sheet = nullptr;         // while a layout is drawn; null for model space
 };

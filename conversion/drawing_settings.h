@@ -24,4 +24,6 @@ struct DrawingSettings
     enum class LineWeights { Auto, On, Off };
     LineWeights lineWeights = LineWeights::Auto;
     LayerSwitches layerSwitches; // layers shown or hidden whatever the drawing says
+    QString layout; // the layout drawn, by name without regard to case; empty or "Model" for model space.
+                    // In a layout the multiplier is pixels per paper unit.
 };

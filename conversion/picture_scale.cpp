@@ -117,9 +117,10 @@ QString PictureScale::description() const
     case UnitSource::Insunits: source = QStringLiteral("the drawing's $INSUNITS"); break;
     case UnitSource::Measurement: source = QStringLiteral("the drawing's $MEASUREMENT"); break;
     case UnitSource::Assumed: source = QStringLiteral("assumed: the drawing names none"); break;
+    case UnitSource::Paper: source = QStringLiteral("the layout's paper"); break;
     }
-    QString text = QStringLiteral("drawing unit %1 (%2), %3 dpi")
-                       .arg(QLatin1String(unit.name), source)
+    QString text = QStringLiteral("%1 unit %2 (%3), %4 dpi")
+                       .arg(QLatin1String(unitSource == UnitSource::Paper ? "paper" : "drawing"), QLatin1String(unit.name), source)
                        .arg(pixelsPerMillimetre() * MillimetresPerInch, 0, 'g', 6);
     if (plotScale != 1)
         text += plotScale < 1 ? QStringLiteral(" at 1:%1").arg(1 / plotScale, 0, 'g', 6)

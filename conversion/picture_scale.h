@@ -33,7 +33,7 @@ bool ParsePlotScale(const QString &text, double &scale);
 // How large a conversion draws the drawing, and what a pixel of its picture measures on paper.
 struct PictureScale
 {
-    enum class UnitSource { Setting, Insunits, Measurement, Assumed };
+    enum class UnitSource { Setting, Insunits, Measurement, Assumed, Paper };
 
     QString multiplier = QStringLiteral("17.8"); // pixels per drawing unit, the text the mapping reads
     DrawingUnit unit;                             // what one drawing unit measures

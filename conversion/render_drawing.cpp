@@ -12,6 +12,8 @@
 #include "line_weight.h"
 #include "numbers.h"
 #include "picture_scale.h"
+#include "clipping_canvas.h"
+#include "outline_capture.h"
 #include "recording_canvas.h"
 
 #include <QFileInfo>
@@ -21,6 +23,8 @@
 
 namespace {
 constexpr double PlacementHeight = 8730; // vertical threshold and offset of the first placement
+
+void applyPlan(ConversionState &state, const CanvasPlan &plan, Canvas &canvas, Viewport &viewport);
 
 void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
                 QSizeF seed)
@@ -38,6 +42,12 @@ void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas 
                     scale.fromDpi ? MultiplierSetting{"dpi", 25.4 / (scale.unit.millimetres * scale.plotScale)}
                                   : MultiplierSetting{"multiplier", 1 / scale.plotScale},
                     canvas.sizeLimit());
+    applyPlan(state, plan, canvas, viewport);
+}
+
+// Gives the canvas the plan's size, and the window's frame its bars.
+void applyPlan(ConversionState &state, const CanvasPlan &plan, Canvas &canvas, Viewport &viewport)
+{
     canvas.setWidth(float(plan.width));
     canvas.setHeight(float(plan.height));
 
@@ -143,6 +153,253 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
         throw;
     }
 }
+// The headers, tables, blocks and layouts of the whole file, and from its entities where they start and the
+// active sheet's entities, into state.Definitions.
+void readLayoutDefinitions(ConversionState &state, ConversionProgress *progress)
+{
+    DxfReader reader(state.DxfFileName, progress);
+    try {
+        for (;;) {
+            DxfPair pair;
+            try {
+                pair = reader.nextPair();
+            } catch (const ConversionError &error) {
+                if (error.kind() == ConversionError::Kind::EndOfFile)
+                    return; // between sections, a file may end without its EOF
+                throw;
+            }
+            if (pair.code != 0)
+                continue;
+            if (pair.is("EOF"))
+                return;
+            if (!pair.is("SECTION"))
+                continue; // a bare list of entities has no layouts
+            const DxfPair name = reader.nextPair();
+            if (name.code == 2 && name.is("ENTITIES")) {
+                SkipRecord(reader);
+                ReadPaperSpaceEntities(reader, state.Definitions);
+                continue;
+            }
+            if (name.code == 2 && ReadDefinitionSection(reader, name.value, state.Definitions)) {
+                if (name.is("HEADER")) {
+                    const DrawingHeader &h = state.Definitions.header;
+                    state.TextDecoder = DxfTextDecoder::ForHeader(
+                        std::string_view(h.version.constData(), std::size_t(h.version.size())),
+                        std::string_view(h.codePage.constData(), std::size_t(h.codePage.size())));
+                }
+                continue;
+            }
+            skipSection(reader);
+        }
+    } catch (ConversionError &error) {
+        error.setPlace(state.DxfFileName, reader.line());
+        throw;
+    }
+}
+
+// One pass over a sheet's own entities (the text of its block), in the pass state.Pass names.
+void readSheet(ConversionState &state, Canvas &canvas, const BlockDefinition *sheet, ConversionProgress *progress)
+{
+    if (!sheet)
+        return;
+    if (state.Sheet)
+        state.Sheet->viewportsRead = 0;
+    DxfReader reader(sheet->text, state.DxfFileName, sheet->firstLine);
+    DrawingMapping map(state, canvas);
+    BlockExpansion expansion;
+    expansion.progress = progress;
+    EntityContext ctx(reader, state, canvas, map, expansion);
+    ReadEntities(ctx);
+}
+
+// Model space once more, through `view` onto the canvas (whose clip is the viewport's).
+void readModelThrough(ConversionState &state, Canvas &canvas, const LayoutViewport &view, ConversionProgress *progress)
+{
+    if (state.Definitions.entitiesOffset < 0)
+        return;
+    DxfReader reader(state.DxfFileName, progress);
+    try {
+        reader.seek(state.Definitions.entitiesOffset, state.Definitions.entitiesLine);
+        DrawingMapping map(state, canvas);
+        map.setBlockTransform(view.modelToPaper());
+        BlockExpansion expansion;
+        expansion.progress = progress;
+        EntityContext ctx(reader, state, canvas, map, expansion);
+        ReadEntities(ctx);
+    } catch (ConversionError &error) {
+        error.setPlace(state.DxfFileName, error.kind() == ConversionError::Kind::InvalidSetting ? 0 : reader.line());
+        throw;
+    }
+}
+
+// The canvas that holds `paper` (paper units) at `scale` pixels per paper unit.
+CanvasPlan planPaper(const QRectF &paper, double scale)
+{
+    CanvasPlan plan;
+    const double twips = scale * TwipsPerPixel;
+    plan.width = paper.width() * twips;
+    plan.height = paper.height() * twips;
+    plan.shiftX = -paper.left() * twips;
+    plan.shiftY = -paper.top() * twips; // the rectangle's top is its least y, y counted upward
+    plan.maxX = plan.width;
+    plan.maxY = plan.height;
+    return plan;
+}
+
+// Where the sheet point p (paper units) lands on the canvas, twips.
+QPointF onCanvas(const ConversionState &state, double scale, QPointF p)
+{
+    const double twips = scale * TwipsPerPixel;
+    return {p.x() * twips + state.ShiftX, double(state.CanvasHeight) - (p.y() * twips + state.ShiftY)};
+}
+
+// Whether lines are drawn as wide as their line weights: as asked, or as the drawing's $LWDISPLAY says.
+bool showsLineWeights(const ConversionState &state, const DrawingSettings &settings)
+{
+    return settings.lineWeights == DrawingSettings::LineWeights::On ||
+           (settings.lineWeights == DrawingSettings::LineWeights::Auto && state.Definitions.header.showsLineWeights);
+}
+
+// The most viewports a sheet draws model space through: each reads model space once more.
+constexpr int MaxViewports = 64;
+
+QString noLayout(const DrawingDefinitions &definitions, const QString &name)
+{
+    return QStringLiteral("the drawing has no layout \"%1\"; its layouts are: %2")
+        .arg(name, LayoutNames(definitions).join(QStringLiteral(", ")));
+}
+
+// The scale of `layout`'s sheet: the multiplier counts pixels per paper unit and a dpi pixels per inch of
+// paper, whatever unit model space is drawn in.
+PictureScale paperScale(const DrawingSettings &settings, const Layout &layout)
+{
+    if (!settings.plotScale.trimmed().isEmpty())
+        throw ConversionError(ConversionError::Kind::InvalidSetting,
+                              QStringLiteral("a plot scale applies to model space; a layout is drawn on its paper, "
+                                             "at its viewports' scales"));
+    DrawingSettings paper = settings;
+    paper.units = QLatin1String(layout.plot.paperUnits == 0 ? "in" : "mm");
+    PictureScale scale = ResolvePictureScale(paper, DrawingHeader());
+    scale.unitSource = PictureScale::UnitSource::Paper;
+    return scale;
+}
+
+// The sheet settings.layout names, drawn as it is plotted: the measuring pass over its own entities (which
+// gathers its viewports), the canvas planned on its paper, then the drawing pass over them, and model space
+// through each viewport that shows it.
+void renderLayout(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
+                  QSizeF seed, ConversionProgress *progress)
+{
+    readLayoutDefinitions(state, progress);
+    const DrawingDefinitions &definitions = state.Definitions;
+    const Layout *layout = FindLayout(definitions, settings.layout);
+    if (!layout)
+        throw ConversionError(ConversionError::Kind::InvalidSetting, noLayout(definitions, settings.layout));
+    const QString layoutName = QString::fromUtf8(layout->name);
+    state.Scale = paperScale(settings, *layout);
+    state.DxfMultiplier = state.Scale.multiplier;
+    canvas.setResolution(state.Scale.dotsPerMetre());
+    state.LineWeightScale = showsLineWeights(state, settings) ? PixelsPerMillimetre(state) / 100 : 0;
+    const QByteArray blockName = definitions.blockRecords.value(layout->blockRecord);
+    const BlockDefinition *sheetBlock =
+        blockName.isEmpty() ? nullptr : definitions.blocks.find(std::string_view(blockName.constData(), std::size_t(blockName.size())));
+    if (!sheetBlock)
+        state.Notes.append(QStringLiteral("layout \"%1\" names no paper-space block; its sheet is empty").arg(layoutName));
+
+    SheetPass sheet;
+    state.Sheet = &sheet;
+    struct Release
+    {
+        ConversionState &state;
+        ~Release() { state.Sheet = nullptr; }
+    } release{state};
+
+    state.Pass = 1;
+    readSheet(state, canvas, sheetBlock, progress);
+    const double scale = DrawingMapping(state, canvas).scale();
+    const QRectF paper = PaperRect(*layout);
+    if (paper.isEmpty() && !settings.fit)
+        state.Notes.append(QStringLiteral("layout \"%1\" has no plot settings; the picture holds what is drawn").arg(layoutName));
+    if (paper.isEmpty() || settings.fit) {
+        DrawingSettings fitted = settings;
+        fitted.fit = true;
+        sizeCanvas(state, fitted, canvas, viewport, seed);
+    } else {
+        const CanvasPlan plan = planPaper(paper, scale);
+        CheckCanvasSize(plan.width, plan.height,
+                        QStringLiteral("try a smaller %1").arg(QLatin1String(state.Scale.fromDpi ? "dpi" : "multiplier")),
+                        canvas.sizeLimit());
+        state.ShiftX = plan.shiftX;
+        state.ShiftY = plan.shiftY;
+        state.MaxX = plan.maxX;
+        state.MaxY = plan.maxY;
+        applyPlan(state, plan, canvas, viewport);
+    }
+
+    // The sheet's own entities, keeping the outlines that viewports are clipped to.
+    state.Pass = 2;
+    QSet<QByteArray> boundaries;
+    for (const LayoutViewport &view : sheet.viewports) {
+        if (view.clipsToBoundary())
+            boundaries.insert(view.clipBoundary);
+    }
+    OutlineCapture capture(canvas, boundaries);
+    sheet.capture = &capture;
+    readSheet(state, capture, sheetBlock, progress);
+    sheet.capture = nullptr;
+
+    // Model space through each viewport that shows it: the file is read once more for each.
+    sheet.paper = false;
+    if (progress) {
+        const qint64 shown = std::count_if(sheet.viewports.begin(), sheet.viewports.end(),
+                                           [](const LayoutViewport &view) { return !*view.hiddenBecause(); });
+        progress->bytesTotal = QFileInfo(state.DxfFileName).size() * (1 + std::min<qint64>(shown, MaxViewports));
+    }
+    int drawn = 0;
+    for (const LayoutViewport &view : sheet.viewports) {
+        if (const char *why = view.hiddenBecause(); *why) {
+            const QString note = QStringLiteral("a viewport at %1, %2 is %3; its model space is not drawn")
+                                     .arg(view.centre.x()).arg(view.centre.y()).arg(QLatin1String(why));
+            if (!state.Notes.contains(note))
+                state.Notes.append(note);
+            continue;
+        }
+        if (drawn == MaxViewports) {
+            state.Notes.append(QStringLiteral("the layout has more than %1 viewports that show model space; the "
+                                              "rest are not drawn").arg(MaxViewports));
+            break;
+        }
+        ++drawn;
+        sheet.frozenLayers.clear();
+        for (const QByteArray &handle : view.frozenLayers) {
+            const auto name = definitions.layerHandles.constFind(handle);
+            if (name != definitions.layerHandles.constEnd())
+                sheet.frozenLayers.insert(name->toUpper());
+        }
+        QPainterPath outline;
+        if (view.clipsToBoundary()) {
+            outline = capture.outline(view.clipBoundary);
+            if (outline.isEmpty())
+                state.Notes.append(QStringLiteral("a viewport's clip boundary %1 names nothing drawn; it is clipped "
+                                                  "to its frame").arg(QString::fromUtf8(view.clipBoundary)));
+        }
+        const QRectF frame = view.frame();
+        if (outline.isEmpty()) {
+            ClippingCanvas clipped(canvas, QRectF(onCanvas(state, scale, frame.topLeft()),
+                                                  onCanvas(state, scale, frame.bottomRight())).normalized());
+            readModelThrough(state, clipped, view, progress);
+        } else {
+            ClippingCanvas clipped(canvas, outline);
+            readModelThrough(state, clipped, view, progress);
+        }
+    }
+    sheet.frozenLayers.clear();
+}
+
+bool drawsModel(const DrawingSettings &settings)
+{
+    return settings.layout.isEmpty() || settings.layout.compare(QLatin1String("Model"), Qt::CaseInsensitive) == 0;
+}
 } // namespace
 
 void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &path)
@@ -188,15 +445,16 @@ void renderAt(ConversionState &state, const DrawingSettings &settings, const Pic
         state.Extent = DrawingExtent();
         state.SkippedKinds.clear();
         state.ShiftX = state.ShiftY = 0;
-        for (int pass = 1; pass <= 2; ++pass) {
-            state.Pass = pass;
-            readPass(state, canvas, progress);
-            if (pass == 1) {
-                sizeCanvas(state, settings, canvas, viewport, seed);
-                const bool weights = settings.lineWeights == DrawingSettings::LineWeights::On ||
-                                     (settings.lineWeights == DrawingSettings::LineWeights::Auto &&
-                                      state.Definitions.header.showsLineWeights);
-                state.LineWeightScale = weights ? PixelsPerMillimetre(state) / 100 : 0;
+        if (!drawsModel(settings)) {
+            renderLayout(state, settings, canvas, viewport, seed, progress);
+        } else {
+            for (int pass = 1; pass <= 2; ++pass) {
+                state.Pass = pass;
+                readPass(state, canvas, progress);
+                if (pass == 1) {
+                    sizeCanvas(state, settings, canvas, viewport, seed);
+                    state.LineWeightScale = showsLineWeights(state, settings) ? PixelsPerMillimetre(state) / 100 : 0;
+                }
             }
         }
     } catch (ConversionError &error) {
@@ -259,6 +517,19 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
     if (state.DxfFileName.isEmpty())
         return;
     renderAt(state, settings, scaleFor(state.DxfFileName, settings, progress), canvas, viewport, progress);
+}
+
+QStringList ListLayouts(const QString &path, ConversionProgress *progress)
+{
+    ConversionState state;
+    state.DxfFileName = path;
+    try {
+        readLayoutDefinitions(state, progress);
+    } catch (ConversionError &error) {
+        error.setPlace(path, 0);
+        throw;
+    }
+    return LayoutNames(state.Definitions);
 }
 
 DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress)

@@ -9,6 +9,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 /// What the open command does before converting: clears the canvas, gives it the
 /// viewport's size, seeds MaxX and MaxY from it and records `path` in DxfFileName.
@@ -20,8 +21,15 @@ void PrepareNewDrawing(ConversionState &state, Canvas &canvas, const QString &pa
 /// the canvas the resolution its picture records (ResolvePictureScale). Does nothing while DxfFileName is empty. Throws ConversionError with the cause,
 /// the file and the DXF line; the file is closed and DrawingReady keeps its value then.
 /// `progress`, when given, follows the bytes read and can cancel (ConversionError(Cancelled)).
+/// With settings.layout naming a sheet, draws that sheet as it is plotted: its own entities, and model space
+/// through each of its viewports; ConversionError(InvalidSetting) names the layouts there are when it has
+/// none of that name.
 void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
                    ConversionProgress *progress = nullptr);
+
+/// The layouts of the drawing at `path`, Model first, then its sheets by tab order. Reads the whole file
+/// once; throws ConversionError as RenderDrawing does.
+QStringList ListLayouts(const QString &path, ConversionProgress *progress = nullptr);
 
 /// Reads the drawing at `path` in one measuring pass at `multiplier` (the setting's text, pixels per
 /// drawing unit), with nothing seeded and nothing drawn. Throws ConversionError as RenderDrawing does,

@@ -71,8 +71,7 @@ void DoInsert(EntityContext &ctx)
     }
     const QByteArray layer = ctx.effectiveLayer();
     // A reference on a frozen layer hides all it holds; on a layer that is only off, just what takes its layer.
-    const Layer *own = ctx.state.Definitions.layers.find(std::string_view(layer.constData(), std::size_t(layer.size())));
-    const bool shown = !ctx.properties.invisible && !ctx.properties.paperSpace && !(own && own->frozen);
+    const bool shown = !ctx.properties.invisible && !ctx.otherSpace() && !ctx.layerFrozen(layer);
     if (shown && !name.isEmpty()) {
         const QTransform plane = ctx.properties.extrusion.toPlanView();
         QTransform turn;

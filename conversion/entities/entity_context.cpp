@@ -1,6 +1,7 @@
 #include "entity_context.h"
 
 #include "aci_palette.h"
+#include "outline_capture.h"
 
 #include <cmath>
 
@@ -35,9 +36,25 @@ Rgb EntityContext::color() const
     return layer->trueColor >= 0 ? FromTrueColor(quint32(layer->trueColor)) : AciColor(layer->color, state.LineColor);
 }
 
+bool EntityContext::layerFrozen(const QByteArray &name) const
+{
+    const Layer *layer = state.Definitions.layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+    return (layer && layer->frozen) ||
+           (state.Sheet && !state.Sheet->frozenLayers.isEmpty() && state.Sheet->frozenLayers.contains(name.toUpper()));
+}
+
+bool EntityContext::layerHides(const QByteArray &name) const
+{
+    if (state.Definitions.layers.hides(std::string_view(name.constData(), std::size_t(name.size()))))
+        return true;
+    return state.Sheet && !state.Sheet->frozenLayers.isEmpty() && state.Sheet->frozenLayers.contains(name.toUpper());
+}
+
 void EntityContext::begin()
 {
     properties = EntityProperties();
+    if (state.Sheet && state.Sheet->capture)
+        state.Sheet->capture->beginEntity(QByteArray());
     map.setEntityTransform(QTransform());
     if (!map.linePattern().empty())
         map.setLinePattern({});
@@ -121,6 +138,11 @@ bool EntityContext::common(const DxfPair &pair)
         properties.lineWeight = pair.integer();
         updateLineWeight();
         return true;
+    case 5:
+        // A sheet's clip boundaries are named by their handles.
+        if (state.Sheet && state.Sheet->capture && drawing())
+            state.Sheet->capture->beginEntity(QByteArray(pair.value.data(), qsizetype(pair.value.size())).toUpper());
+        return true;
     case 60:
         properties.invisible = pair.integer() == 1;
         break;
@@ -154,9 +176,7 @@ void EntityContext::useEntityPlane(double elevation)
 
 void EntityContext::updateVisibility()
 {
-    const QByteArray &name = effectiveLayer();
-    const std::string_view layer(name.constData(), std::size_t(name.size()));
-    map.setVisible(!properties.invisible && !properties.paperSpace && !state.Definitions.layers.hides(layer));
+    map.setVisible(!properties.invisible && !otherSpace() && !layerHides(effectiveLayer()));
 }
 
 void EntityContext::drawText(const TextShapes &shapes)

@@ -85,6 +85,14 @@ public:
     /// True in the drawing pass.
     bool drawing() const { return state.Pass == 2; }
 
+    /// True when the entity is not in the space being drawn: a paper-space entity seen from model space.
+    bool otherSpace() const { return properties.paperSpace && !(state.Sheet && state.Sheet->paper); }
+    /// True when `layer` (upper or any case) hides what is on it: off or frozen, or frozen in the viewport
+    /// being drawn.
+    bool layerHides(const QByteArray &layer) const;
+    /// True when `layer` is frozen, everywhere or in the viewport being drawn.
+    bool layerFrozen(const QByteArray &layer) const;
+
     /// The layer the entity shows on: its own, or the reference's where it is on layer 0 inside a block.
     const QByteArray &effectiveLayer() const;
     /// Tells the mapping again whether the entity shows (after geometry of another entity was handed on).

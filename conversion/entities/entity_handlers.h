@@ -64,5 +64,9 @@ void DoAttributeDefinition(EntityContext &ctx);
 /// MTEXT: paragraphs with inline formatting, wrapped to the reference width and placed by the attachment.
 void DoMText(EntityContext &ctx);
 
+/// VIEWPORT: on a layout's sheet, gathered in the measuring pass for the driver to draw model space through,
+/// and its frame drawn; elsewhere counted as a kind not drawn.
+void DoViewport(EntityContext &ctx);
+
 /// The handler for an entity type name, or nullptr; case matters.
 EntityHandler FindHandler(std::string_view type);

@@ -5,7 +5,7 @@
 
 namespace {
 // A new entity kind is a new row and a new unit.
-constexpr std::array<std::pair<std::string_view, EntityHandler>, 30> Handlers{{
+constexpr std::array<std::pair<std::string_view, EntityHandler>, 31> Handlers{{
     {"LINE", DoLine},
     {"LWPOLYLINE", DoPolyline},
     {"CIRCLE", DoCircle},
@@ -36,6 +36,7 @@ constexpr std::array<std::pair<std::string_view, EntityHandler>, 30> Handlers{{
     {"ATTRIB", DoAttribute},
     {"ATTDEF", DoAttributeDefinition},
     {"MTEXT", DoMText},
+    {"VIEWPORT", DoViewport},
 }};
 } // namespace
 

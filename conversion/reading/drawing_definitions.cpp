@@ -57,12 +57,16 @@ void readHeader(DxfReader &reader, DrawingHeader &header)
 // One LAYER record, after its type name.
 void readLayer(DxfReader &reader, DrawingDefinitions &definitions)
 {
-    QByteArray name;
+    QByteArray name, handle;
     Layer layer;
     for (DxfPair pair; reader.nextInRecord(pair);) {
         const int code = pair.code;
         if (code == 2)
             name = bytes(pair.value);
+        else if (code == 5)
+            handle = bytes(pair.value).toUpper();
+        else if (code == 290)
+            layer.plots = pair.integer() != 0;
         else if (code == 62) {
             const qint32 color = pair.integer();
             layer.off = color < 0;
@@ -77,6 +81,22 @@ void readLayer(DxfReader &reader, DrawingDefinitions &definitions)
             layer.lineWeight = pair.integer();
     }
     definitions.layers.add(std::string_view(name.constData(), std::size_t(name.size())), layer);
+    if (!handle.isEmpty())
+        definitions.layerHandles.insert(handle, name);
+}
+
+// One BLOCK_RECORD, after its type name: the block's name by its handle, which layouts name.
+void readBlockRecord(DxfReader &reader, DrawingDefinitions &definitions)
+{
+    QByteArray name, handle;
+    for (DxfPair pair; reader.nextInRecord(pair);) {
+        if (pair.code == 2)
+            name = bytes(pair.value);
+        else if (pair.code == 5)
+            handle = bytes(pair.value).toUpper();
+    }
+    if (!handle.isEmpty() && !name.isEmpty())
+        definitions.blockRecords.insert(handle, name);
 }
 
 // One DIMSTYLE record, after its type name: the arrow size the leaders take, times the style's scale.
@@ -126,11 +146,28 @@ void readTextStyle(DxfReader &reader, DrawingDefinitions &definitions)
     definitions.textStyles.insert(name, style);
 }
 
+// The bytes from `start` to `end` of the reader's file, read again through `file` (opened at the first use).
+QByteArray readAgain(QFile &file, const DxfReader &reader, qint64 start, qint64 end)
+{
+    if (!file.isOpen()) {
+        file.setFileName(reader.path());
+        if (!file.open(QIODevice::ReadOnly))
+            throw ConversionError(ConversionError::Kind::OpenFailed,
+                                  QStringLiteral("cannot read the file again: %1").arg(file.errorString()));
+    }
+    if (!file.seek(start))
+        throw ConversionError(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file again"));
+    return file.read(end - start);
+}
+
+void addBlock(BlockTable &blocks, const QByteArray &name, BlockDefinition block);
+[[noreturn]] void blocksTooLarge();
+
 // BLOCKS: each definition's name, base point and flags, and its entities as text, read again for each
-// reference. Paper-space blocks are left out.
+// reference. The paper-space blocks are the layouts' sheets.
 void readBlocks(DxfReader &reader, BlockTable &blocks)
 {
-    QFile file(reader.path());
+    QFile file;
     SkipRecord(reader);
     for (;;) {
         const std::string_view type = reader.nextLine();
@@ -169,21 +206,39 @@ void readBlocks(DxfReader &reader, BlockTable &blocks)
             }
             SkipRecord(reader);
         }
-        if (name.isEmpty() || name.toUpper().startsWith("*PAPER_SPACE"))
+        if (name.isEmpty())
             continue;
-        if (!file.isOpen() && !file.open(QIODevice::ReadOnly))
-            throw ConversionError(ConversionError::Kind::OpenFailed,
-                                  QStringLiteral("cannot read the file again: %1").arg(file.errorString()));
-        if (!file.seek(start))
-            throw ConversionError(ConversionError::Kind::OpenFailed, QStringLiteral("cannot read the file again"));
-        block.text = file.read(end - start);
+        block.text = readAgain(file, reader, start, end);
         block.text.append("ENDBLK\n");
-        const std::string_view key(name.constData(), std::size_t(name.size()));
-        if (!blocks.add(key, std::move(block)))
-            throw ConversionError(ConversionError::Kind::TooLarge,
-                                  QStringLiteral("the drawing's block definitions take more than %1 MB, more than "
-                                                 "can be held")
-                                      .arg(BlockTable::MaxBytes / (1024 * 1024)));
+        addBlock(blocks, name, std::move(block));
+    }
+}
+
+[[noreturn]] void blocksTooLarge()
+{
+    throw ConversionError(ConversionError::Kind::TooLarge,
+                          QStringLiteral("the drawing's block definitions take more than %1 MB, more than can be held")
+                              .arg(BlockTable::MaxBytes / (1024 * 1024)));
+}
+
+void addBlock(BlockTable &blocks, const QByteArray &name, BlockDefinition block)
+{
+    if (!blocks.add(std::string_view(name.constData(), std::size_t(name.size())), std::move(block)))
+        blocksTooLarge();
+}
+
+// OBJECTS: the LAYOUT objects; the rest is skipped.
+void readObjects(DxfReader &reader, DrawingDefinitions &definitions)
+{
+    SkipRecord(reader);
+    for (;;) {
+        const std::string_view type = reader.nextLine();
+        if (type == "ENDSEC" || type == "EOF")
+            return;
+        if (type == "LAYOUT")
+            definitions.layouts.push_back(ReadLayout(reader));
+        else
+            SkipRecord(reader);
     }
 }
 
@@ -200,6 +255,7 @@ constexpr TableRecord TableRecords[] = {
     {"DIMSTYLE", readDimensionStyle},
     {"STYLE", readTextStyle},
     {"LTYPE", [](DxfReader &reader, DrawingDefinitions &definitions) { ReadLinetype(reader, definitions.linetypes); }},
+    {"BLOCK_RECORD", readBlockRecord},
 };
 
 // TABLES: a record starts at each group code 0; the records of TableRecords are kept.
@@ -249,7 +305,66 @@ bool ReadDefinitionSection(DxfReader &reader, std::string_view name, DrawingDefi
         readTables(reader, definitions);
     else if (name == "BLOCKS")
         readBlocks(reader, definitions.blocks);
+    else if (name == "OBJECTS")
+        readObjects(reader, definitions);
     else
         return false;
     return true;
+}
+
+void ReadPaperSpaceEntities(DxfReader &reader, DrawingDefinitions &definitions)
+{
+    definitions.entitiesOffset = reader.offset();
+    definitions.entitiesLine = reader.currentLine();
+    QFile file;
+    BlockDefinition sheet;
+    sheet.firstLine = definitions.entitiesLine;
+    for (;;) {
+        const qint64 start = reader.offset();
+        const qint64 line = reader.currentLine();
+        const std::string_view type = reader.nextLine();
+        if (type == "ENDSEC" || type == "EOF")
+            break;
+        bool paper = false;
+        for (DxfPair pair; reader.nextInRecord(pair);) {
+            if (pair.code == 67)
+                paper = pair.integer() == 1;
+        }
+        if (!paper)
+            continue;
+        if (sheet.text.isEmpty())
+            sheet.firstLine = line;
+        sheet.text += readAgain(file, reader, start, reader.offset());
+        if (sheet.text.size() + definitions.blocks.bytes() > BlockTable::MaxBytes)
+            blocksTooLarge();
+    }
+    sheet.text.append("ENDBLK\n");
+    addBlock(definitions.blocks, QByteArray(ActivePaperSpace.data(), qsizetype(ActivePaperSpace.size())), std::move(sheet));
+}
+
+QStringList LayoutNames(const DrawingDefinitions &definitions)
+{
+    std::vector<const Layout *> sheets;
+    for (const Layout &layout : definitions.layouts) {
+        if (!IsModelLayout(layout) && !layout.name.isEmpty())
+            sheets.push_back(&layout);
+    }
+    std::stable_sort(sheets.begin(), sheets.end(),
+                     [](const Layout *a, const Layout *b) { return a->tabOrder < b->tabOrder; });
+    QStringList names{QStringLiteral("Model")};
+    for (const Layout *layout : sheets) {
+        const QString name = QString::fromUtf8(layout->name);
+        if (!names.contains(name, Qt::CaseInsensitive))
+            names.append(name);
+    }
+    return names;
+}
+
+const Layout *FindLayout(const DrawingDefinitions &definitions, const QString &name)
+{
+    for (const Layout &layout : definitions.layouts) {
+        if (QString::fromUtf8(layout.name).compare(name, Qt::CaseInsensitive) == 0)
+            return &layout;
+    }
+    return nullptr;
 }

@@ -16,6 +16,7 @@ struct Layer
     qint32 trueColor = -1; // code 420, 0x00RRGGBB; -1 when the layer has none
     QByteArray linetype;   // code 6: the name of its linetype; empty: continuous
     int lineWeight = -3;   // code 370: hundredths of a millimetre; -3 the default
+    bool plots = true;     // code 290: 0 for a layer that is shown but never plotted
     bool hidden() const { return off || frozen; }
 };
 

@@ -79,6 +79,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     if (errors[0] != errors[1] || pictures[0] != pictures[1])
         __builtin_trap();
+
+    // The first paper-space sheet, where the drawing has one: its viewports, clips and frozen layers.
+    try {
+        const QStringList layouts = ListLayouts(path);
+        if (layouts.size() > 1) {
+            settings.layout = layouts[1];
+            ConversionState state;
+            RasterCanvas canvas;
+            HeadlessViewport viewport;
+            PrepareNewDrawing(state, canvas, path);
+            RenderDrawing(state, settings, canvas, viewport);
+            (void)canvas.image();
+        }
+    } catch (const ConversionError &) {
+        // A clear failure is a right answer.
+    }
     return 0;
 }
 

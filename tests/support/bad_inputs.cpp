@@ -1,5 +1,7 @@
 #include "bad_inputs.h"
 
+#include "sheet_drawing.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -315,6 +317,40 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                              QString(), -1);
     vastLine->converts = true;
     vastLine->multiplier = QStringLiteral("0.02");
+    // Layouts: each sheet drawn as plotted, with viewports that show nothing, too many viewports, a clip
+    // boundary that names nothing, no plot settings, a block that is not there.
+    const QStringList sheetA = {QStringLiteral("--layout"), QStringLiteral("Sheet A")};
+    const QByteArray model = "0\nLINE\n8\n0\n10\n-5\n20\n0\n11\n5\n21\n0\n";
+    auto sheet = [&](const QByteArray &paper, const QByteArray &plot = SheetDrawing::PlotSettingsCodes(100, 50)) {
+        SheetDrawing d;
+        d.model = model;
+        d.sheetA = paper;
+        d.plotA = plot;
+        return d.dxf();
+    };
+    QByteArray manyViewports;
+    for (int i = 0; i < 10000; ++i)
+        manyViewports += SheetViewport(i % 100, i / 200.0, 1, 0.5, 0, 0, 10);
+    const OddRow sheets[] = {
+        {"layoutViewportSizeZero", sheet(SheetViewport(50, 25, 0, 0, 0, 0, 10)), sheetA},
+        {"layoutViewHeightZero", sheet(SheetViewport(50, 25, 40, 20, 0, 0, 0)), sheetA},
+        {"layoutViewHeightNegative", sheet(SheetViewport(50, 25, 40, 20, 0, 0, -10)), sheetA},
+        {"layoutScaleBeyondDoubles", sheet(SheetViewport(50, 25, 40, 1e300, 0, 0, 1e-300)), sheetA},
+        {"layoutViewportHuge", sheet(SheetViewport(1e300, -1e300, 1e305, 1e305, 1e300, 1e300, 1e-5)), sheetA},
+        {"layoutTenThousandViewports", sheet(manyViewports), sheetA},
+        {"layoutClipBoundaryNamesNothing", sheet(SheetViewport(50, 25, 40, 20, 0, 0, 10, "90\n65536\n340\nFFFF\n")), sheetA},
+        {"layoutWithoutPlotSettings", sheet(SheetViewport(50, 25, 40, 20, 0, 0, 10), QByteArray()), sheetA},
+        {"layoutMissingBlock", sheet("0\nINSERT\n67\n1\n8\n0\n2\nNOWHERE\n10\n1\n20\n1\n" +
+                                     SheetViewport(50, 25, 40, 20, 0, 0, 10)), sheetA},
+        {"layoutSheetWithoutItsBlock", sheet(QByteArray()), {QStringLiteral("--layout"), QStringLiteral("Sheet B")}},
+    };
+    for (const OddRow &o : sheets) {
+        BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
+                            QString(), -1);
+        row->converts = true;
+        row->options = o.options;
+    }
+
     for (const OddRow &o : odd) {
         BadInput *row = add(QString::fromLatin1(o.name), folder.write(QString::fromLatin1(o.name) + QStringLiteral(".dxf"), o.dxf),
                             QString(), -1);
@@ -362,6 +398,15 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     unknownUnit->options = {QStringLiteral("--units"), QStringLiteral("furlong")};
     unknownUnit->place.clear();
     unknownUnit->exitCode = 2;
+    // Layouts the window does not draw yet. A sheet larger than any picture: the message says to take a smaller multiplier.
+    add(QStringLiteral("layoutPaperHuge"),
+        folder.write(QStringLiteral("layoutPaperHuge.dxf"), sheet(QByteArray(), SheetDrawing::PlotSettingsCodes(1e300, 1e300))),
+        QStringLiteral("smaller multiplier"), 0)
+        ->options = sheetA;
+
+    BadInput *unknownLayout = add(QStringLiteral("layoutUnknown"), folder.path(QStringLiteral("layoutWithoutPlotSettings.dxf")),
+                                  QStringLiteral("its layouts are: Model, Sheet A, Sheet B"), 0);
+    unknownLayout->options = {QStringLiteral("--layout"), QStringLiteral("Sheet C")};
     BadInput *noSize = add(QStringLiteral("sizeZero"), good, QStringLiteral("--size takes the picture's width and height"), 0);
     noSize->options = {QStringLiteral("--size"), QStringLiteral("0x0")};
     noSize->place.clear();

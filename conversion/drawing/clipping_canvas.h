@@ -1,0 +1,59 @@
+#pragma once
+
+#include "canvas.h"
+
+#include <QPainterPath>
+#include <QPolygonF>
+#include <QRectF>
+
+#include <vector>
+
+// A canvas that hands another only what lies within a clip (twips, the
+// canvas's own coordinates): a layout's viewport window. What lies wholly
+// outside is dropped before any work, what lies wholly inside goes on as it
+// came, and what crosses the edge goes on cut: segments and polylines cut at
+// the edge, circles and arcs as polylines within a quarter pixel, fills
+// intersected. Pens wider than a pixel may reach half their width past it.
+class ClippingCanvas final : public Canvas
+{
+public:
+    /// Clips what is drawn on `inner` (not owned) to `rect`.
+    ClippingCanvas(Canvas &inner, const QRectF &rect);
+    /// Clips to the area `outline` encloses, odd-even: a boundary of any shape.
+    ClippingCanvas(Canvas &inner, const QPainterPath &outline);
+
+    void clear() override { m_inner.clear(); }
+    void setBackColor(Rgb color) override { m_inner.setBackColor(color); }
+    void setForeColor(Rgb color) override { m_inner.setForeColor(color); }
+    void setDrawWidth(int pixels) override { m_inner.setDrawWidth(pixels); }
+    void setLineWeight(int pixels) override { m_inner.setLineWeight(pixels); }
+    float width() const override { return m_inner.width(); }
+    float height() const override { return m_inner.height(); }
+    void setWidth(float twips) override { m_inner.setWidth(twips); }
+    void setHeight(float twips) override { m_inner.setHeight(twips); }
+    void plotPoint(float x, float y) override;
+    void drawLine(float x1, float y1, float x2, float y2) override;
+    void drawCircle(float x, float y, float r) override;
+    void drawArc(float x, float y, float r, float start, float end) override;
+    void drawPolyline(const QPointF *points, qsizetype count) override;
+    void fillPath(const QPainterPath &path) override;
+    QImage image() const override { return m_inner.image(); }
+    void setResolution(int dotsPerMetre) override { m_inner.setResolution(dotsPerMetre); }
+    CanvasLimit sizeLimit() const override { return m_inner.sizeLimit(); }
+
+private:
+    enum class Overlap { Outside, Inside, Crossing };
+    Overlap overlap(const QRectF &box) const;
+    bool inside(QPointF p) const;
+    // The parameters (0 to 1) along a to b of the pieces within the clip, as pairs.
+    void cut(QPointF a, QPointF b, std::vector<double> &pieces) const;
+    void drawArcCut(double x, double y, double r, double start, double sweep);
+
+    Canvas &m_inner;
+    QRectF m_bounds;           // the clip's box; the whole clip when m_rectangle
+    bool m_rectangle = true;
+    QPainterPath m_outline;    // odd-even, when not a rectangle
+    std::vector<QLineF> m_edges; // its edges, when not a rectangle
+    std::vector<double> m_pieces; // reused buffers
+    std::vector<QPointF> m_run;
+};
