@@ -215,7 +215,7 @@ public:
     }
 
     // Writes the HEADER section (and for texts the STYLE table) and opens ENTITIES.
-    void writeHeader(long long entities)
+    void writeHeader(long long entities, bool layout = false)
     {
         out_.text(0, "SECTION");
         out_.text(2, "HEADER");
@@ -236,6 +236,8 @@ public:
         out_.text(0, "ENDSEC");
         if (mix_ == Mix::Text || style_.dashed)
             writeTables();
+        if (layout)
+            writeBlockRecords();
         out_.text(0, "SECTION");
         out_.text(2, "ENTITIES");
     }
@@ -245,6 +247,71 @@ public:
     {
         out_.text(0, "ENDSEC");
         out_.text(0, "EOF");
+    }
+
+    // The block records a layout names its sheet by.
+    void writeBlockRecords()
+    {
+        out_.text(0, "SECTION");
+        out_.text(2, "TABLES");
+        out_.text(0, "TABLE");
+        out_.text(2, "BLOCK_RECORD");
+        out_.text(0, "BLOCK_RECORD");
+        out_.text(5, "1F");
+        out_.text(2, "*Model_Space");
+        out_.text(0, "BLOCK_RECORD");
+        out_.text(5, "1E");
+        out_.text(2, "*Paper_Space");
+        out_.text(0, "ENDTAB");
+        out_.text(0, "ENDSEC");
+    }
+
+    // The sheet "Sheet" of an A3 paper (420 x 297 mm, landscape) with four viewports in a grid, each onto a
+    // quarter of the drawing: written at the end of ENTITIES (paper space, code 67 = 1).
+    void writeSheetViewports()
+    {
+        constexpr double Width = 200, Height = 140; // millimetres
+        const double centres[4][2] = {{105, 74}, {315, 74}, {105, 222}, {315, 222}};
+        for (int i = 0; i < 4; ++i) {
+            out_.text(0, "VIEWPORT");
+            out_.handle(5, handle_++);
+            out_.text(330, "1E");
+            out_.text(100, "AcDbEntity");
+            out_.integer(67, 1, 6);
+            out_.text(8, "0");
+            out_.text(100, "AcDbViewport");
+            out_.point3(10, centres[i][0], centres[i][1], 0.0);
+            out_.real(40, Width);
+            out_.real(41, Height);
+            out_.integer(68, i + 1, 6);
+            out_.integer(69, i + 2, 6);
+            out_.real(12, ExtentX / 4 + (i % 2) * ExtentX / 2);
+            out_.real(22, ExtentY / 4 + (i / 2) * ExtentY / 2);
+            out_.point3(16, 0.0, 0.0, 1.0);
+            out_.real(45, ExtentY / 2);
+        }
+    }
+
+    // The OBJECTS section with the sheet's LAYOUT: A3 in millimetres, no margins.
+    void writeSheetLayout()
+    {
+        out_.text(0, "SECTION");
+        out_.text(2, "OBJECTS");
+        out_.text(0, "LAYOUT");
+        out_.handle(5, handle_++);
+        out_.text(100, "AcDbPlotSettings");
+        out_.text(1, "");
+        for (int code = 40; code <= 43; ++code)
+            out_.real(code, 0.0);
+        out_.real(44, 420.0);
+        out_.real(45, 297.0);
+        out_.integer(72, 1, 6);
+        out_.integer(73, 0, 6);
+        out_.text(100, "AcDbLayout");
+        out_.text(1, "Sheet");
+        out_.integer(71, 1, 6);
+        out_.text(330, "1E");
+        out_.text(0, "ENDSEC");
     }
 
     // Writes one entity of a kind drawn by weight: lines dominate, as in real
@@ -608,11 +675,13 @@ private:
 int usage(int status)
 {
     std::fputs("usage: vantorel-dxfgen [--entities N] [--splines N] [--hatches N] [--seed S] [--only lines|text]\n"
-               "                       [--dashed] [--lineweight N] OUTPUT.dxf\n"
+               "                       [--dashed] [--lineweight N] [--layout] OUTPUT.dxf\n"
                "Writes a deterministic DXF drawing of N entities (default 1000000) for the benchmark,\n"
                "then the splines and pattern hatches asked for (default none); --only writes just LINE\n"
                "or just TEXT entities instead of the usual mix. --dashed draws every entity DASHED;\n"
-               "--lineweight gives every entity a line weight of N hundredths of a millimetre.\n",
+               "--lineweight gives every entity a line weight of N hundredths of a millimetre. --layout\n"
+               "adds the paper-space layout \"Sheet\" (A3, millimetres) with four viewports, each onto a\n"
+               "quarter of the drawing.\n",
                status == 0 ? stdout : stderr);
     return status;
 }
@@ -635,6 +704,7 @@ int main(int argc, char **argv)
     const char *output = nullptr;
     Mix mix = Mix::Mixed;
     LineStyle style;
+    bool layout = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h")
@@ -650,6 +720,10 @@ int main(int argc, char **argv)
                 return 2;
             }
             style.lineWeight = static_cast<int>(weight);
+            continue;
+        }
+        if (arg == "--layout") {
+            layout = true;
             continue;
         }
         if (arg == "--only" && i + 1 < argc) {
@@ -686,14 +760,21 @@ int main(int argc, char **argv)
     }
     DxfWriter out(file.get());
     DrawingGenerator drawing(out, seed, mix, style);
-    drawing.writeHeader(static_cast<long long>(entities + splines + hatches));
+    drawing.writeHeader(static_cast<long long>(entities + splines + hatches), layout);
     for (unsigned long long i = 0; i < entities; ++i)
         drawing.writeEntity();
     for (unsigned long long i = 0; i < splines; ++i)
         drawing.writeSpline();
     for (unsigned long long i = 0; i < hatches; ++i)
         drawing.writeHatch();
-    drawing.writeFooter();
+    if (layout) {
+        drawing.writeSheetViewports();
+        out.text(0, "ENDSEC");
+        drawing.writeSheetLayout();
+        out.text(0, "EOF");
+    } else {
+        drawing.writeFooter();
+    }
     const bool written = out.finish();
     if (!written || std::fclose(file.release()) != 0) {
         std::fprintf(stderr, "vantorel-dxfgen: %s: could not write the file\n", output);

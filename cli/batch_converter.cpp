@@ -80,6 +80,20 @@ QString MakeOutputFolder(const BatchJob &job)
     return QString();
 }
 
+QString LayoutOutputPath(const QString &output, const QString &layout)
+{
+    QString name = layout;
+    for (QChar &c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    }
+    const QFileInfo info(output);
+    const QString suffix = info.suffix();
+    const QString stem = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
+    const QString file = stem + QLatin1Char('-') + name + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+    return output.contains(QLatin1Char('/')) ? info.dir().filePath(file) : file;
+}
+
 namespace {
 // Tells the listener that a conversion runs for as long as this lives.
 class Following
@@ -210,7 +224,10 @@ bool BatchConverter::commitUnlessCancelled(const std::function<void()> &replace)
 bool BatchConverter::convertReporting(const QString &input, ConversionProgress &progress)
 {
     try {
-        convertOne(input, progress);
+        if (m_job.listLayouts)
+            listLayoutsOf(input, progress);
+        else
+            convertOne(input, progress);
         return true;
     } catch (const ConversionError &error) {
         // Whether the copy of a stream, the reading or the writing stopped, it reads the same.
@@ -239,6 +256,50 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
         throw writeFailed(input, QStringLiteral("the picture would replace the drawing itself; choose another output name"));
 
     const ReadableInput drawing(input, progress);
+    if (m_job.settings.layout.compare(AllLayouts, Qt::CaseInsensitive) != 0) {
+        convertTo(drawing, m_job.settings, output, progress);
+        return;
+    }
+    QStringList sheets;
+    try {
+        sheets = ListLayouts(drawing.path(), &progress);
+    } catch (const ConversionError &error) {
+        throw drawing.named(error);
+    }
+    sheets.removeFirst(); // Model: the picture without --layout
+    if (sheets.isEmpty()) {
+        ConversionError error(ConversionError::Kind::InvalidSetting, QStringLiteral("the drawing has no paper-space layouts"));
+        error.setPlace(drawing.name(), 0);
+        throw error;
+    }
+    for (const QString &sheet : sheets) {
+        DrawingSettings settings = m_job.settings;
+        settings.layout = sheet;
+        convertTo(drawing, settings, LayoutOutputPath(output, sheet), progress);
+    }
+}
+
+void BatchConverter::listLayoutsOf(const QString &input, ConversionProgress &progress)
+{
+    const Following following(*m_listener, progress, InputName(input));
+    const ReadableInput drawing(input, progress);
+    QStringList names;
+    try {
+        names = ListLayouts(drawing.path(), &progress);
+    } catch (const ConversionError &error) {
+        throw drawing.named(error);
+    }
+    // With several inputs each line says whose layout it is, as grep names the file of each match.
+    const QString prefix = m_job.inputs.size() > 1 ? drawing.name() + QStringLiteral(": ") : QString();
+    QString lines;
+    for (const QString &name : names)
+        lines += prefix + name + QLatin1Char('\n');
+    m_listener->listed(lines);
+}
+
+void BatchConverter::convertTo(const ReadableInput &drawing, const DrawingSettings &settings, const QString &output,
+                               ConversionProgress &progress)
+{
     ConversionState state;
     RasterCanvas canvas;
     PictureOptions options = pictureOptions(m_job);
@@ -248,7 +309,7 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
     try {
         if (m_job.size.isValid() || m_job.maxSize > 0) {
             const QSize box = boundingBox(m_job);
-            const double multiplier = RenderDrawingWithin(state, drawing.path(), m_job.settings, canvas, viewport, box,
+            const double multiplier = RenderDrawingWithin(state, drawing.path(), settings, canvas, viewport, box,
                                                           !m_job.size.isValid(), &progress);
             if (state.Scale.chosen)
                 m_listener->noted(QStringLiteral("%1: multiplier %2, for a picture of at most %3 x %4 pixels")
@@ -258,7 +319,7 @@ void BatchConverter::convertOne(const QString &input, ConversionProgress &progre
                                       .arg(box.height()));
         } else {
             PrepareNewDrawing(state, canvas, drawing.path());
-            RenderDrawing(state, m_job.settings, canvas, viewport, &progress);
+            RenderDrawing(state, settings, canvas, viewport, &progress);
         }
     } catch (const ConversionError &error) {
         throw drawing.named(error);

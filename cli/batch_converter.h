@@ -29,7 +29,11 @@ struct BatchJob
     int jobs = 1;                          // inputs converted at once, each with its own picture in memory
     bool skipExisting = false;             // leave an input alone when its picture is newer than it
     bool monochrome = false;               // palette pictures: two colours, or the DXF colours with drawingColors
+    bool listLayouts = false;              // print each input's layout names instead of converting
 };
+
+/// The --layout value that asks for every sheet of each drawing, one picture each.
+inline const QString AllLayouts = QStringLiteral("all");
 
 /// Where the picture of `input` goes: the job's output, or the input's name with the job's format
 /// as extension, in the output folder or beside the input.
@@ -42,6 +46,10 @@ QString OutputClash(const BatchJob &job);
 /// Makes the job's output folder, with the folders above it, when it does not exist yet. Returns
 /// the failure as "DIR: cause", or an empty text.
 QString MakeOutputFolder(const BatchJob &job);
+
+/// Where the picture of the layout `layout` goes when each layout has its own: `output` with "-LAYOUT"
+/// before its extension, the separators and control characters of the name made underscores.
+QString LayoutOutputPath(const QString &output, const QString &layout);
 
 // Runs a job: every input converted, job.jobs at a time, each with its own
 // canvas and state, and told to a listener.
@@ -63,6 +71,10 @@ private:
     // Runs `replace` unless the run is cancelled, as one step with respect to cancel(); false when cancelled.
     bool commitUnlessCancelled(const std::function<void()> &replace);
     void convertOne(const QString &input, ConversionProgress &progress);
+    void listLayoutsOf(const QString &input, ConversionProgress &progress);
+    // Converts the drawing at `drawing` with `settings` and writes its picture to `output`.
+    void convertTo(const class ReadableInput &drawing, const DrawingSettings &settings, const QString &output,
+                   ConversionProgress &progress);
     // Tells, as notes, what the conversion of `name` read but did not draw, and why.
     void tellLeftOut(const ConversionState &state, const QString &name);
 

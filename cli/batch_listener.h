@@ -18,4 +18,6 @@ public:
     virtual void failed(const QString &message) = 0;
     /// A remark on an input that did not fail (what was written, what was left alone): "FILE: remark".
     virtual void noted(const QString &message) = 0;
+    /// What an input holds, asked for instead of a picture (its layout names): whole lines, for standard output.
+    virtual void listed(const QString &lines) = 0;
 };

@@ -168,10 +168,18 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                                      QStringLiteral("Also tells, for each input, what was written or left alone, the "
                                                     "drawing unit it assumed and the dpi, the multiplier --size or "
                                                     "--max-size chose, and what was not drawn."));
+    const QCommandLineOption layout(QStringLiteral("layout"),
+                                    QStringLiteral("Draws the paper-space layout NAME (any case) as it is plotted, the "
+                                                   "multiplier in pixels per paper unit; all: one picture per layout, "
+                                                   "named OUTPUT-NAME.EXT (Model: model space, as without it)."),
+                                    QStringLiteral("NAME"));
+    const QCommandLineOption listLayouts(QStringLiteral("list-layouts"),
+                                         QStringLiteral("Prints each input's layout names, one a line, Model first (with "
+                                                        "several inputs, each line starts with INPUT: ), and converts "
+                                                        "nothing."));
     parser.addOptions({help, version, output, outputDir, format, multiplier, dpi, units, plotScale, width, margin,
                        lineColour, background, fit, size, maxSize, colours, monochrome, linetypes, lineWeights, quality,
-                       jobs,
-                       skipExisting, quiet, verbose});
+                       layout, listLayouts, jobs, skipExisting, quiet, verbose});
     parser.addPositionalArgument(QStringLiteral("INPUT.dxf"), QStringLiteral("Drawings to convert; - reads standard input."),
                                  QStringLiteral("INPUT.dxf..."));
 
@@ -197,6 +205,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
     job.settings.drawWidth = parser.value(width);
     job.settings.margin = parser.value(margin);
     job.settings.fit = parser.isSet(fit);
+    job.settings.layout = parser.value(layout);
+    job.listLayouts = parser.isSet(listLayouts);
     job.skipExisting = parser.isSet(skipExisting);
     line.quiet = parser.isSet(quiet);
     line.verbose = parser.isSet(verbose);
@@ -214,12 +224,21 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return usage(QStringLiteral("--width takes a number of pixels from 1 to 32767, not \"%1\"").arg(job.settings.drawWidth));
     if (!parseNumber(job.settings.margin, 0, false, number))
         return usage(QStringLiteral("--margin takes a number of per cent, 0 or more, not \"%1\"").arg(job.settings.margin));
+    if (job.listLayouts && parser.isSet(layout))
+        return usage(QStringLiteral("--list-layouts converts nothing; leave out --layout"));
+    const bool sheet = !job.settings.layout.isEmpty() &&
+                       job.settings.layout.compare(QLatin1String("Model"), Qt::CaseInsensitive) != 0;
+    if (sheet && (parser.isSet(size) || parser.isSet(maxSize)))
+        return usage(QStringLiteral("--size and --max-size choose a multiplier for model space only; give a layout "
+                                    "--multiplier instead"));
+    if (job.settings.layout.compare(AllLayouts, Qt::CaseInsensitive) == 0 && job.output == StandardStream)
+        return usage(QStringLiteral("--layout all writes several pictures; give --output FILE or --output-dir"));
     if (!job.output.isEmpty() && (job.inputs.size() > 1 || !job.outputDir.isEmpty()))
         return usage(QStringLiteral("--output takes a single input and no --output-dir; use --output-dir for several"));
     if (job.inputs.count(StandardStream) > 1)
         return usage(QStringLiteral("standard input (-) can be read only once"));
     for (const QString &input : std::as_const(job.inputs))
-        if (job.output.isEmpty() && StreamDescriptor(input) >= 0)
+        if (job.output.isEmpty() && !job.listLayouts && StreamDescriptor(input) >= 0)
             return usage(QStringLiteral("a drawing from %1 needs --output FILE, or -o - for standard output")
                              .arg(input == StandardStream ? QStringLiteral("standard input") : input));
     if (!parseColour(parser.value(lineColour), job.settings.lineColor) ||
@@ -252,6 +271,8 @@ CommandLine ParseCommandLine(const QStringList &arguments)
                              .arg(parser.value(plotScale)));
         job.settings.plotScale = parser.value(plotScale);
     }
+    if (job.listLayouts)
+        job.jobs = 1; // the lists in the order of the inputs
     if (parser.isSet(size)) {
         if (!parseSize(parser.value(size), job.size))
             return usage(QStringLiteral("--size takes the picture's width and height in pixels, each 1 or more, as in "

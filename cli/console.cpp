@@ -16,12 +16,12 @@ constexpr auto QuietStart = 1s; // a run shorter than this shows no status line
 constexpr auto Refresh = 200ms;
 constexpr char ClearLine[] = "\r\033[K";
 
-void writeAll(const QByteArray &bytes)
+void writeAll(const QByteArray &bytes, int fd = STDERR_FILENO)
 {
     const char *data = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, data, std::size_t(left));
+        const ssize_t n = ::write(fd, data, std::size_t(left));
         if (n <= 0)
             return; // nowhere left to say it
         data += n;
@@ -92,6 +92,13 @@ void Console::noted(const QString &message)
 {
     if (m_verbose)
         say(message);
+}
+
+void Console::listed(const QString &lines)
+{
+    const std::lock_guard lock(m_mutex);
+    clearStatus();
+    writeAll(lines.toUtf8(), STDOUT_FILENO);
 }
 
 void Console::say(const QString &line)

@@ -36,6 +36,7 @@ public:
     void finished(const ConversionProgress &progress) override;
     void failed(const QString &message) override;
     void noted(const QString &message) override;
+    void listed(const QString &lines) override;
 
 private:
     struct Running

@@ -23,6 +23,7 @@ struct SheetPass
 {
     bool paper = true;                     // reading the sheet's own entities, not model space through a viewport
     std::vector<LayoutViewport> viewports; // the sheet's VIEWPORT entities, gathered in its measuring pass
+    int viewportsRead = 0;                 // in the pass under way
     QSet<QByteArray> frozenLayers;         // upper-case names of the layers frozen in the viewport being drawn
     OutlineCapture *capture = nullptr;     // keeps the clip boundaries, while the sheet is drawn
 };

@@ -37,6 +37,9 @@ void DoViewport(EntityContext &ctx)
             ++ctx.state.SkippedKinds[QByteArrayLiteral("VIEWPORT")];
         return;
     }
+    // A sheet's first viewport is its overall one, which an inactive sheet does not number.
+    view.sheetItself = view.id == 1 || (view.id <= 0 && sheet->viewportsRead == 0);
+    ++sheet->viewportsRead;
     if (view.overall())
         return; // the sheet itself: no frame, no model space of its own
     const QRectF frame = view.frame();

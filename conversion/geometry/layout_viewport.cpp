@@ -4,7 +4,8 @@
 
 const char *LayoutViewport::hiddenBecause() const
 {
-    if (status <= 0 || (flags & Off))
+    // A sheet that is not the active one is written with every status and id 0: there, 0 says nothing.
+    if ((flags & Off) || (status == 0 && id > 0))
         return "off";
     const double dx = direction[0], dy = direction[1], dz = direction[2];
     if (!(dz > 0) || dx != 0 || dy != 0)

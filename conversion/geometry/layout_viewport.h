@@ -17,8 +17,9 @@ struct LayoutViewport
     double viewHeight = 0;   // code 45: the model height the window shows, drawing units
     double twist = 0;        // code 51: degrees the view is turned, counter-clockwise
     double direction[3] = {0, 0, 1}; // codes 16, 26, 36: the view direction
-    int status = 1;          // code 68: 0 off, -1 on but not drawn, above 0 on
-    int id = 0;              // code 69: 1 for the layout's own overall viewport
+    int status = 1;          // code 68: 0 off, -1 on but off screen, above 0 on; 0 throughout an inactive sheet
+    int id = 0;              // code 69: 1 for the active sheet's overall viewport; 0 throughout an inactive sheet
+    bool sheetItself = false; // the sheet's overall viewport: id 1, or the first of a sheet without ids
     qint32 flags = 0;        // code 90
     QByteArray clipBoundary; // code 340: handle of the entity it is clipped to, upper case
     std::vector<QByteArray> frozenLayers; // codes 331, 341: handles of layers frozen in it, upper case
@@ -29,7 +30,7 @@ struct LayoutViewport
     /// The window on the sheet, paper units.
     QRectF frame() const { return {centre.x() - width / 2, centre.y() - height / 2, width, height}; }
     /// True for the layout's overall viewport, which shows the sheet itself.
-    bool overall() const { return id == 1; }
+    bool overall() const { return sheetItself || id == 1; }
     /// Why the viewport shows no model space: "off", "not a plan view", "of no size", "of no view
     /// height" or "of no usable scale"; empty when it shows it.
     const char *hiddenBecause() const;

@@ -162,7 +162,7 @@ TEST(DrawingDefinitions, BlocksKeepTheirEntitiesAsTheFileWroteThem)
     EXPECT_EQ(door->base, QPointF(1.5, -2));
     EXPECT_EQ(door->flags, 2);
 
-    EXPECT_EQ(d.blocks.find("*Paper_Space0"), nullptr);
+    EXPECT_NE(d.blocks.find("*Paper_Space0"), nullptr); // a layout's sheet
     ASSERT_NE(d.blocks.find("Empty"), nullptr);
     EXPECT_EQ(d.blocks.find("Empty")->text, "ENDBLK\n");
     ASSERT_NE(d.blocks.find("Unended"), nullptr);
@@ -174,7 +174,7 @@ TEST(DrawingDefinitions, OtherSectionsAreLeftUnread)
     const QByteArray text = "0\nLINE\n0\nENDSEC\n";
     DxfReader reader(text, QStringLiteral("entities"), 3);
     DrawingDefinitions definitions;
-    for (const char *name : {"ENTITIES", "OBJECTS", "CLASSES", "header"})
+    for (const char *name : {"ENTITIES", "CLASSES", "header"})
         EXPECT_FALSE(ReadDefinitionSection(reader, name, definitions)) << name;
     EXPECT_EQ(reader.nextPair().value, "LINE");
 }

@@ -225,6 +225,8 @@ TEST(Layout, FramesPlotOnTheirLayerAndTheOverallViewportHasNone)
         {"layer0", window(), 1},
         {"layerNeverPlotted", window("8\nNOPLOT\n"), 0},
         {"overall", window("69\n1\n"), 0},
+        // An inactive sheet numbers none: its first viewport is the overall one, the next a window.
+        {"inactiveSheet", window("68\n0\n69\n0\n") + window("68\n0\n69\n0\n"), 1},
     };
     for (const Case &row : cases) {
         TestFolder folder;

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Times vantorel-convert drawing a paper-space sheet with four viewports onto
+# the benchmark drawing against drawing its model space, both at about the
+# same picture size (8000 pixels wide).
+#
+#   bench/layout.sh [--entities N] [--runs R] [BUILD_DIR]
+#
+# Exits 0 when the sheet takes at most 5 x the model's time, 1 when it takes
+# longer or a program fails, 2 on bad usage.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+entities=1000000
+runs=3
+seed=1
+build=$here/../build
+limit=5
+
+usage() {
+    echo "usage: bench/layout.sh [--entities N] [--runs R] [BUILD_DIR]   (BUILD_DIR defaults to build)" >&2
+    exit 2
+}
+
+while (($#)); do
+    case $1 in
+        --entities) (($# >= 2)) || usage; entities=$2; shift 2 ;;
+        --entities=*) entities=${1#*=}; shift ;;
+        --runs) (($# >= 2)) || usage; runs=$2; shift 2 ;;
+        --runs=*) runs=${1#*=}; shift ;;
+        -h | --help) usage ;;
+        -*) usage ;;
+        *) build=$1; shift ;;
+    esac
+done
+[[ $entities =~ ^[0-9]+$ && $runs =~ ^[1-9][0-9]*$ ]] || usage
+source "$here/tools.sh"
+build=$(usable_build "$build" vantorel-dxfgen vantorel-convert)
+
+gen=$build/bench/vantorel-dxfgen
+convert=$build/vantorel-convert
+work=$build/bench
+drawing=$work/layout-$entities.dxf
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+if [[ ! -s $drawing || $gen -nt $drawing ]]; then
+    echo "bench: writing $drawing ($entities entities and a sheet)"
+    "$gen" --entities "$entities" --seed "$seed" --layout "$drawing.part"
+    mv "$drawing.part" "$drawing"
+fi
+
+# Runs the converter with "$@" $runs times; sets best (nanoseconds).
+best_of() {
+    best=0
+    local i start end
+    for ((i = 0; i < runs; i++)); do
+        start=$(date +%s%N)
+        "$convert" "$@" -o "$scratch/picture.bmp" "$drawing" >"$scratch/log" 2>&1 || {
+            echo "bench: vantorel-convert $* failed" >&2
+            cat "$scratch/log" >&2
+            exit 1
+        }
+        end=$(date +%s%N)
+        ((best == 0 || end - start < best)) && best=$((end - start))
+    done
+    return 0
+}
+
+# Model space 2000 units wide at 4 pixels a unit; the A3 sheet 420 mm wide at 19 pixels a millimetre.
+best_of -m 4
+model=$best
+best_of --layout Sheet -m 19
+sheet=$best
+
+ratio=$(awk -v s="$sheet" -v m="$model" 'BEGIN { printf "%.2f", s / m }')
+printf 'model space: %.3f s   sheet with four viewports: %.3f s   ratio %s (limit %s)\n' \
+    "$(awk -v n="$model" 'BEGIN { print n / 1e9 }')" "$(awk -v n="$sheet" 'BEGIN { print n / 1e9 }')" "$ratio" "$limit"
+awk -v r="$ratio" -v l="$limit" 'BEGIN { exit !(r <= l) }' || {
+    echo "bench: the sheet takes more than $limit x the model's time" >&2
+    exit 1
+}

@@ -1,0 +1,112 @@
+#include "batch_converter.h"
+#include "converter_run.h"
+#include "sheet_drawing.h"
+#include "test_files.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QByteArray paperLine = "0\nLINE\n67\n1\n8\n0\n100\nAcDbLine\n10\n10\n20\n10\n11\n20\n21\n10\n";
+const QByteArray sheetLine = "0\nLINE\n8\n0\n100\nAcDbLine\n10\n10\n20\n20\n11\n20\n21\n20\n";
+
+// Sheet A (100 x 50 mm) holds a line at y 10 from x 10 to 20, Sheet B (60 x 30 mm) one at y 20.
+QByteArray twoSheets()
+{
+    SheetDrawing d;
+    d.sheetA = paperLine;
+    d.sheetB = sheetLine;
+    d.plotB = SheetDrawing::PlotSettingsCodes(60, 30);
+    return d.dxf();
+}
+} // namespace
+
+TEST(Layouts, OneLayoutIsPlottedOnItsPaper)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("plan.dxf"), twoSheets());
+    const QString bmp = folder.path(QStringLiteral("plan.bmp"));
+    const ConverterRun run = RunConverter({QStringLiteral("--layout"), QStringLiteral("SHEET A"), QStringLiteral("-m"),
+                                           QStringLiteral("1"), QStringLiteral("-o"), bmp, dxf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const BmpPicture pic = ReadBmp(bmp);
+    EXPECT_EQ(pic.width, 100);
+    EXPECT_EQ(pic.height, 50);
+    // Paper y 10 is the row 40 from the top.
+    EXPECT_EQ(pic.at(15, 40), 0xFFFFFFu);
+    EXPECT_EQ(pic.at(15, 30), 0x000000u);
+}
+
+TEST(Layouts, AllWritesOnePicturePerSheetNamedAfterIt)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("plan.dxf"), twoSheets());
+    const QString out = folder.path(QStringLiteral("pictures"));
+    ASSERT_TRUE(QDir().mkpath(out));
+    const ConverterRun run = RunConverter({QStringLiteral("--layout"), QStringLiteral("all"), QStringLiteral("-m"),
+                                           QStringLiteral("1"), QStringLiteral("-d"), out, dxf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), (QStringList{"plan-Sheet A.bmp", "plan-Sheet B.bmp"}));
+    const BmpPicture b = ReadBmp(QDir(out).filePath(QStringLiteral("plan-Sheet B.bmp")));
+    EXPECT_EQ(b.width, 60);
+    EXPECT_EQ(b.height, 30);
+    EXPECT_EQ(b.at(15, 10), 0xFFFFFFu);
+
+    // With -o, the output's stem takes the layout's name.
+    const QString named = folder.path(QStringLiteral("sheet.png"));
+    const ConverterRun withOutput = RunConverter({QStringLiteral("--layout"), QStringLiteral("all"), QStringLiteral("-m"),
+                                                  QStringLiteral("1"), QStringLiteral("-o"), named, dxf});
+    ASSERT_EQ(withOutput.exitCode, 0) << withOutput.err.toStdString();
+    EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("sheet-Sheet A.png"))));
+    EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("sheet-Sheet B.png"))));
+}
+
+TEST(Layouts, ListPrintsModelFirstAndNamesEachInputWhenThereAreSeveral)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("plan.dxf"), twoSheets());
+    const QString bare = folder.write(QStringLiteral("bare.dxf"), EntitiesDxf(paperLine));
+    const ConverterRun one = RunConverter({QStringLiteral("--list-layouts"), dxf});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_EQ(one.out, QByteArray("Model\nSheet A\nSheet B\n"));
+    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("plan.bmp"))));
+
+    const ConverterRun two = RunConverter({QStringLiteral("--list-layouts"), dxf, bare});
+    ASSERT_EQ(two.exitCode, 0) << two.err.toStdString();
+    EXPECT_EQ(two.out, (dxf + ": Model\n" + dxf + ": Sheet A\n" + dxf + ": Sheet B\n" + bare + ": Model\n").toUtf8());
+}
+
+TEST(Layouts, AnUnknownNameFailsNamingTheLayoutsThereAre)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("plan.dxf"), twoSheets());
+    const ConverterRun run = RunConverter({QStringLiteral("--layout"), QStringLiteral("Sheet C"), dxf});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("no layout \"Sheet C\"; its layouts are: Model, Sheet A, Sheet B")))
+        << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("plan.bmp"))));
+
+    const ConverterRun none = RunConverter({QStringLiteral("--layout"), QStringLiteral("all"),
+                                            folder.write(QStringLiteral("bare.dxf"), EntitiesDxf(paperLine))});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_TRUE(none.err.contains(QStringLiteral("no paper-space layouts"))) << none.err.toStdString();
+}
+
+TEST(Layouts, OutputPathTakesTheLayoutsNameBeforeTheExtension)
+{
+    struct Case
+    {
+        const char *output, *layout, *expected;
+    };
+    const Case cases[] = {
+        {"plan.png", "Sheet A", "plan-Sheet A.png"},
+        {"out/plan.v2.bmp", "A1", "out/plan.v2-A1.bmp"},
+        {"plan", "A1", "plan-A1"},
+        {"plan.bmp", "a/b\\c", "plan-a_b_c.bmp"},
+    };
+    for (const Case &row : cases)
+        EXPECT_EQ(LayoutOutputPath(QString::fromLatin1(row.output), QString::fromLatin1(row.layout)),
+                  QString::fromLatin1(row.expected))
+            << row.output;
+}
