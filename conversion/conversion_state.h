@@ -25,6 +25,7 @@ struct SheetPass
     std::vector<LayoutViewport> viewports; // the sheet's VIEWPORT entities, gathered in its measuring pass
     int viewportsRead = 0;                 // in the pass under way
     QSet<QByteArray> frozenLayers;         // upper-case names of the layers frozen in the viewport being drawn
+    double patternScale = 1;               // what model space's linetype patterns are multiplied by in that viewport
     OutlineCapture *capture = nullptr;     // keeps the clip boundaries, while the sheet is drawn
 };
 

@@ -370,6 +370,8 @@ void renderLayout(ConversionState &state, const DrawingSettings &settings, Canva
             break;
         }
         ++drawn;
+        // Patterns keep their paper length whatever the viewport's scale, unless the drawing says otherwise.
+        sheet.patternScale = definitions.header.paperLinetypeScale ? 1 / view.scale() : 1;
         sheet.frozenLayers.clear();
         for (const QByteArray &handle : view.frozenLayers) {
             const auto name = definitions.layerHandles.constFind(handle);

@@ -97,7 +97,9 @@ void EntityContext::useLinetype()
         state.Definitions.linetypes.find(std::string_view(name.constData(), std::size_t(name.size())));
     // A scale that is no number above 0 leaves the pattern as it stands.
     const double own = properties.linetypeScale, global = state.Definitions.header.linetypeScale;
-    const double scale = (own > 0 && std::isfinite(own) ? own : 1) * (global > 0 && std::isfinite(global) ? global : 1);
+    double scale = (own > 0 && std::isfinite(own) ? own : 1) * (global > 0 && std::isfinite(global) ? global : 1);
+    if (state.Sheet && !state.Sheet->paper)
+        scale *= state.Sheet->patternScale;
     if (!pattern) {
         if (!map.linePattern().empty())
             map.setLinePattern({});

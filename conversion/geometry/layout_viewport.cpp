@@ -24,7 +24,7 @@ const char *LayoutViewport::hiddenBecause() const
 
 QTransform LayoutViewport::modelToPaper() const
 {
-    const double s = height / viewHeight;
+    const double s = scale();
     QTransform t = QTransform::fromTranslate(-viewCentre.x(), -viewCentre.y());
     t *= QTransform().rotate(-twist);
     t *= QTransform::fromScale(s, s);

@@ -36,6 +36,8 @@ struct LayoutViewport
     const char *hiddenBecause() const;
     /// True when its clip is the entity clipBoundary names rather than its frame.
     bool clipsToBoundary() const { return (flags & NonRectangularClip) && !clipBoundary.isEmpty(); }
+    /// Paper units per drawing unit: the height over the view height. Valid only when hiddenBecause() is empty.
+    double scale() const { return height / viewHeight; }
     /// Model space to the sheet: P goes to C + s * Rot(-twist)(P - V), s the height over the view height.
     /// Valid only when hiddenBecause() is empty.
     QTransform modelToPaper() const;

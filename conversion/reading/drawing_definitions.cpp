@@ -48,6 +48,8 @@ void readHeader(DxfReader &reader, DrawingHeader &header)
             header.fillMode = headerInteger(pair).value_or(1) != 0;
         else if (variable == "$LTSCALE")
             header.linetypeScale = pair.number();
+        else if (variable == "$PSLTSCALE")
+            header.paperLinetypeScale = headerInteger(pair).value_or(1) != 0;
         else if (variable == "$LWDISPLAY")
             header.showsLineWeights = pair.integer() != 0;
         variable.clear();

@@ -4,6 +4,7 @@
 #include "test_files.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,25 @@ QByteArray twoSheets()
     d.sheetA = paperLine;
     d.sheetB = sheetLine;
     d.plotB = SheetDrawing::PlotSettingsCodes(60, 30);
+    return d.dxf();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Sheet A with a model circle and a cross through a viewport of 40 x 20 mm at (50, 25), turned 30 degrees,
+// and one through a viewport that is off.
+QByteArray sheetWithViewports()
+{
+    SheetDrawing d;
+    d.model = "0\nCIRCLE\n8\n0\n100\nAcDbCircle\n10\n0\n20\n0\n40\n4\n"
+              "0\nLINE\n8\nWALLS\n100\nAcDbLine\n10\n-9\n20\n-9\n11\n9\n21\n9\n"
+              "0\nLINE\n8\nWALLS\n100\nAcDbLine\n10\n-9\n20\n9\n11\n9\n21\n-9\n";
+    d.sheetA = paperLine + SheetViewport(50, 25, 40, 20, 0, 0, 10, "51\n30\n") +
+               SheetViewport(80, 40, 10, 10, 0, 0, 10, "68\n0\n");
     return d.dxf();
 }
 } // namespace
@@ -109,4 +129,45 @@ TEST(Layouts, OutputPathTakesTheLayoutsNameBeforeTheExtension)
         EXPECT_EQ(LayoutOutputPath(QString::fromLatin1(row.output), QString::fromLatin1(row.layout)),
                   QString::fromLatin1(row.expected))
             << row.output;
+}
+
+// A layout drawn in strips of five rows is the very file drawn whole: the viewports' clips cut what the
+// strips record.
+TEST(Layouts, LayoutInStripsIsTheWholePictureByteForByte)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("plan.dxf"), sheetWithViewports());
+    for (const QString &colours : {QStringLiteral("line"), QStringLiteral("drawing")}) {
+        SCOPED_TRACE(colours.toStdString());
+        const QString whole = folder.path(QStringLiteral("whole.bmp")), strips = folder.path(QStringLiteral("strips.bmp"));
+        const QStringList args = {QStringLiteral("--layout"), QStringLiteral("Sheet A"), QStringLiteral("--dpi"),
+                                  QStringLiteral("200"), QStringLiteral("--colors"), colours, dxf};
+        const ConverterRun a = RunConverter(QStringList{QStringLiteral("-o"), whole} + args);
+        const ConverterRun b = RunConverter(QStringList{QStringLiteral("-o"), strips} + args, {},
+                                            {QStringLiteral("VANTOREL_TEST_STRIP_ROWS=5")});
+        ASSERT_EQ(a.exitCode, 0) << a.err.toStdString();
+        ASSERT_EQ(b.exitCode, 0) << b.err.toStdString();
+        const QByteArray expected = contents(whole);
+        const BmpPicture picture = ReadBmp(whole);
+        ASSERT_EQ(picture.width, 787); // 100 mm at 200 dpi
+        ASSERT_EQ(picture.height, 394);
+        EXPECT_TRUE(contents(strips) == expected);
+    }
+}
+
+// -v names the paper's unit and dpi, and the viewports whose model space is not drawn.
+TEST(Layouts, VerboseTellsThePapersDpiAndTheViewportsNotDrawn)
+{
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("plan.dxf"), sheetWithViewports());
+    const ConverterRun run = RunConverter({QStringLiteral("-v"), QStringLiteral("--layout"), QStringLiteral("Sheet A"),
+                                           QStringLiteral("--dpi"), QStringLiteral("50.8"), QStringLiteral("-o"),
+                                           folder.path(QStringLiteral("plan.bmp")), dxf});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("paper unit mm (the layout's paper), 50.8 dpi"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("a viewport at 80, 40 is off; its model space is not drawn")))
+        << run.err.toStdString();
+    const BmpPicture picture = ReadBmp(folder.path(QStringLiteral("plan.bmp")));
+    EXPECT_EQ(picture.width, 200);
+    EXPECT_EQ(picture.height, 100);
 }

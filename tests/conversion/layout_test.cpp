@@ -281,3 +281,116 @@ TEST(Layout, AViewportOfNumbersThatAreNoNumbersShowsNothing)
         EXPECT_STREQ(view.hiddenBecause(), row.why) << row.name;
     }
 }
+
+// The multiplier and the dpi count pixels of paper, in the unit the layout is plotted in, whatever the
+// drawing's own unit.
+TEST(Layout, DpiAndMultiplierCountPixelsOfPaper)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray plot;
+        const char *multiplier;
+        const char *dpi;
+        QByteArray headerVariables;
+        float width, height; // the canvas, twips
+        int dotsPerMetre;
+    };
+    const QByteArray inches = SheetDrawing::PlotSettingsCodes(254, 127, "72\n0\n"); // a sheet of 10 x 5 inches
+    const Case cases[] = {
+        {"millimetresByDpi", SheetDrawing::PlotSettingsCodes(100, 50), "17.8", "254", {}, 1000 * 15, 500 * 15, 10000},
+        {"inchesByDpi", inches, "17.8", "30", {}, 300 * 15, 150 * 15, 1181},
+        {"inchesByMultiplier", inches, "2", "", {}, 20 * 15, 10 * 15, 79},
+        // A drawing in inches is still plotted on millimetre paper.
+        {"drawingInInches", SheetDrawing::PlotSettingsCodes(100, 50), "17.8", "254", "9\n$INSUNITS\n70\n1\n",
+         1000 * 15, 500 * 15, 10000},
+    };
+    for (const Case &row : cases) {
+        TestFolder folder;
+        SheetDrawing d;
+        d.plotA = row.plot;
+        d.headerVariables = row.headerVariables;
+        DrawingSettings settings = sheet("Sheet A");
+        settings.multiplier = QString::fromLatin1(row.multiplier);
+        settings.dpi = QString::fromLatin1(row.dpi);
+        Converted c = ConvertDxf(folder, d.dxf(), settings);
+        ASSERT_FALSE(c.error) << row.name << ": " << c.error->message().toStdString();
+        EXPECT_EQ(c.canvas.width(), row.width) << row.name;
+        EXPECT_EQ(c.canvas.height(), row.height) << row.name;
+        EXPECT_EQ(c.state.Scale.dotsPerMetre(), row.dotsPerMetre) << row.name;
+    }
+}
+
+TEST(Layout, APlotScaleIsForModelSpaceOnly)
+{
+    TestFolder folder;
+    DrawingSettings settings = sheet("Sheet A");
+    settings.plotScale = QStringLiteral("1:50");
+    Converted c = ConvertDxf(folder, SheetDrawing().dxf(), settings);
+    ASSERT_TRUE(c.error);
+    EXPECT_EQ(c.error->kind(), ConversionError::Kind::InvalidSetting);
+    EXPECT_TRUE(c.error->message().contains(QStringLiteral("plot scale applies to model space"))) << c.error->message().toStdString();
+}
+
+// DASHED is a dash of 2 and a gap of 1. Through the viewport at scale 2 a model line of 6 is 12 mm of paper
+// from x 44 to 56 on y 25 (canvas y 375): with $PSLTSCALE 1 the pattern keeps its 3 mm of paper (1.5 of model:
+// end dashes of half a dash, then whole patterns), with 0 it is 3 of model, 6 mm of paper. The sheet's own
+// line, 6 mm at y 10 (canvas y 600), keeps its 3 mm either way.
+TEST(Layout, PaperSpaceLinetypeScaleKeepsPatternsAtTheirPaperLength)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray psltscale;
+        std::vector<RecordingCanvas::Call> model;
+    };
+    const std::vector<RecordingCanvas::Call> paper{Rec("line", {150, 600, 165, 600}), Rec("line", {180, 600, 210, 600}),
+                                                   Rec("line", {225, 600, 240, 600})};
+    const Case cases[] = {
+        {"paperLengths", "9\n$PSLTSCALE\n70\n1\n",
+         {Rec("line", {660, 375, 675, 375}), Rec("line", {690, 375, 720, 375}), Rec("line", {735, 375, 765, 375}),
+          Rec("line", {780, 375, 810, 375}), Rec("line", {825, 375, 840, 375})}},
+        {"paperLengthsUnsaid", {},
+         {Rec("line", {660, 375, 675, 375}), Rec("line", {690, 375, 720, 375}), Rec("line", {735, 375, 765, 375}),
+          Rec("line", {780, 375, 810, 375}), Rec("line", {825, 375, 840, 375})}},
+        {"modelLengths", "9\n$PSLTSCALE\n70\n0\n",
+         {Rec("line", {660, 375, 690, 375}), Rec("line", {720, 375, 780, 375}), Rec("line", {810, 375, 840, 375})}},
+    };
+    for (const Case &row : cases) {
+        TestFolder folder;
+        SheetDrawing d;
+        d.headerVariables = row.psltscale;
+        d.tables = "0\nTABLE\n2\nLTYPE\n0\nLTYPE\n2\nDASHED\n70\n0\n3\n\n72\n65\n73\n2\n40\n3\n49\n2\n74\n0\n49\n-1\n74\n0\n"
+                   "0\nENDTAB\n";
+        d.model = line(-3, 0, 3, 0) + "6\nDASHED\n";
+        d.sheetA = paperLine(10, 10, 16, 10) + "6\nDASHED\n" + window();
+        Converted c = ConvertDxf(folder, d.dxf(), sheet("Sheet A"));
+        ASSERT_FALSE(c.error) << row.name << ": " << c.error->message().toStdString();
+        std::vector<RecordingCanvas::Call> want = paper;
+        want.insert(want.end(), row.model.begin(), row.model.end());
+        EXPECT_EQ(lines(c), want) << row.name;
+    }
+}
+
+// Line weights are millimetres of paper: a model line of 0.5 mm is 2 pixels at 4 pixels a millimetre through
+// a viewport at scale 2 or at scale 1/2, as the sheet's own line of 1 mm is 4.
+TEST(Layout, LineWeightsAreMillimetresOfPaper)
+{
+    for (const double viewHeight : {10.0, 40.0}) {
+        TestFolder folder;
+        SheetDrawing d;
+        d.headerVariables = "9\n$LWDISPLAY\n290\n1\n";
+        d.model = line(-1, 0, 1, 0) + "370\n50\n";
+        d.sheetA = paperLine(0, 0, 10, 0) + "370\n100\n" + SheetViewport(50, 25, 40, 20, 0, 0, viewHeight, "370\n0\n");
+        DrawingSettings settings = sheet("Sheet A");
+        settings.multiplier = QStringLiteral("4");
+        Converted c = ConvertDxf(folder, d.dxf(), settings);
+        ASSERT_FALSE(c.error) << c.error->message().toStdString();
+        std::vector<float> weights;
+        for (const RecordingCanvas::Call &call : c.canvas.calls())
+            if (call.op == QLatin1String("lineWeight"))
+                weights.push_back(call.args[0]);
+        // The sheet's line, the frame at the thinnest, the model's line.
+        EXPECT_EQ(weights, (std::vector<float>{4, 0, 2})) << viewHeight;
+    }
+}

@@ -17,8 +17,8 @@ QByteArray SheetDrawing::PlotSettingsCodes(double width, double height, const QB
 
 QByteArray SheetDrawing::dxf() const
 {
-    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n0\nENDSEC\n"
-                      "0\nSECTION\n2\nTABLES\n"
+    QByteArray text = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1018\n" + headerVariables +
+                      "0\nENDSEC\n0\nSECTION\n2\nTABLES\n" + tables +
                       "0\nTABLE\n2\nLAYER\n"
                       "0\nLAYER\n5\n10\n2\n0\n70\n0\n62\n7\n"
                       "0\nLAYER\n5\n11\n2\nWALLS\n70\n0\n62\n1\n"

@@ -10,6 +10,8 @@ struct SheetDrawing
     QByteArray model;  // model-space entities
     QByteArray sheetA; // Sheet A's entities; each should carry 67 = 1
     QByteArray sheetB; // Sheet B's entities
+    QByteArray headerVariables; // more HEADER pairs, after $ACADVER
+    QByteArray tables;          // more tables (TABLE ... ENDTAB), before the layers
     QByteArray plotA = PlotSettingsCodes(100, 50); // Sheet A's plot settings codes (empty: none)
     QByteArray plotB = PlotSettingsCodes(100, 50);
 
