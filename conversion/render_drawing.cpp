@@ -153,9 +153,10 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
         throw;
     }
 }
+
 // The headers, tables, blocks and layouts of the whole file, and from its entities where they start and the
 // active sheet's entities, into state.Definitions.
-void readLayoutDefinitions(ConversionState &state, ConversionProgress *progress)
+void readLayoutSections(ConversionState &state, ConversionProgress *progress)
 {
     DxfReader reader(state.DxfFileName, progress);
     try {
@@ -195,6 +196,14 @@ void readLayoutDefinitions(ConversionState &state, ConversionProgress *progress)
         error.setPlace(state.DxfFileName, reader.line());
         throw;
     }
+}
+
+// readLayoutSections(), and the layouts' names read as texts are, in the drawing's code page.
+void readLayoutDefinitions(ConversionState &state, ConversionProgress *progress)
+{
+    readLayoutSections(state, progress);
+    for (Layout &layout : state.Definitions.layouts)
+        layout.title = state.TextDecoder.decode(std::string_view(layout.name.constData(), std::size_t(layout.name.size())));
 }
 
 // One pass over a sheet's own entities (the text of its block), in the pass state.Pass names.
@@ -295,9 +304,15 @@ void renderLayout(ConversionState &state, const DrawingSettings &settings, Canva
     const Layout *layout = FindLayout(definitions, settings.layout);
     if (!layout)
         throw ConversionError(ConversionError::Kind::InvalidSetting, noLayout(definitions, settings.layout));
-    const QString layoutName = QString::fromUtf8(layout->name);
+    const QString layoutName = LayoutTitle(*layout);
     state.Scale = paperScale(settings, *layout);
     state.DxfMultiplier = state.Scale.multiplier;
+    // A sheet plotted at 1:2 draws its paper-space units at half the pixels of the paper's.
+    if (const double print = layout->plot.printScale; print != 1) {
+        double perPaperUnit = 0;
+        if (ParseSettingNumber(state.Scale.multiplier, perPaperUnit))
+            state.DxfMultiplier = QString::number(perPaperUnit * print, 'g', 17);
+    }
     canvas.setResolution(state.Scale.dotsPerMetre());
     state.LineWeightScale = showsLineWeights(state, settings) ? PixelsPerMillimetre(state) / 100 : 0;
     const QByteArray blockName = definitions.blockRecords.value(layout->blockRecord);

@@ -355,7 +355,7 @@ QStringList LayoutNames(const DrawingDefinitions &definitions)
                      [](const Layout *a, const Layout *b) { return a->tabOrder < b->tabOrder; });
     QStringList names{QStringLiteral("Model")};
     for (const Layout *layout : sheets) {
-        const QString name = QString::fromUtf8(layout->name);
+        const QString name = LayoutTitle(*layout);
         if (!names.contains(name, Qt::CaseInsensitive))
             names.append(name);
     }
@@ -365,7 +365,7 @@ QStringList LayoutNames(const DrawingDefinitions &definitions)
 const Layout *FindLayout(const DrawingDefinitions &definitions, const QString &name)
 {
     for (const Layout &layout : definitions.layouts) {
-        if (QString::fromUtf8(layout.name).compare(name, Qt::CaseInsensitive) == 0)
+        if (LayoutTitle(layout).compare(name, Qt::CaseInsensitive) == 0)
             return &layout;
     }
     return nullptr;

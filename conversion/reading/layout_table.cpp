@@ -11,6 +11,8 @@ constexpr double MillimetresPerInch = 25.4;
 Layout ReadLayout(DxfReader &reader)
 {
     Layout layout;
+    double numerator = 1, denominator = 1, standard = 0;
+    int flags = 0;
     bool own = false; // after the AcDbLayout marker: codes 1 and 330 mean the layout's name and block
     for (DxfPair pair; reader.nextInRecord(pair);) {
         const int code = pair.code;
@@ -36,9 +38,18 @@ Layout ReadLayout(DxfReader &reader)
         case 47: plot.originY = pair.number(); break;
         case 72: plot.paperUnits = pair.integer(); break;
         case 73: plot.rotation = pair.integer() & 3; break;
+        case 70: flags = pair.integer(); break;
+        case 142: numerator = pair.number(); break;
+        case 143: denominator = pair.number(); break;
+        case 147: standard = pair.number(); break;
         default: break;
         }
     }
+    constexpr int UsesStandardScale = 16;
+    const double custom = numerator / denominator;
+    const double scale = (flags & UsesStandardScale) && standard > 0 ? standard : custom;
+    if (scale > 0 && std::isfinite(scale))
+        layout.plot.printScale = scale;
     const PlotSettings &plot = layout.plot;
     layout.hasPlotSettings = plot.paperWidth > 0 && plot.paperHeight > 0 && std::isfinite(plot.paperWidth) &&
                              std::isfinite(plot.paperHeight);
@@ -50,8 +61,8 @@ QRectF PaperRect(const Layout &layout)
     if (!layout.hasPlotSettings)
         return {};
     const PlotSettings &plot = layout.plot;
-    // Paper-space units per millimetre: a sheet plotted in inches is drawn in inches.
-    const double unit = plot.paperUnits == 0 ? 1 / MillimetresPerInch : 1;
+    // Paper-space units per millimetre: a sheet plotted in inches is drawn in inches, and at 1:2 twice as large.
+    const double unit = (plot.paperUnits == 0 ? 1 / MillimetresPerInch : 1) / plot.printScale;
     const bool turned = plot.rotation == 1 || plot.rotation == 3;
     const double width = (turned ? plot.paperHeight : plot.paperWidth) * unit;
     const double height = (turned ? plot.paperWidth : plot.paperHeight) * unit;
@@ -60,7 +71,9 @@ QRectF PaperRect(const Layout &layout)
     const double left = plot.margins[plot.rotation % 4], bottom = plot.margins[(plot.rotation + 1) % 4];
     const double x = -(left + plot.originX) * unit, y = -(bottom + plot.originY) * unit;
     const QRectF paper(x, y, width, height);
-    return std::isfinite(x) && std::isfinite(y) ? paper : QRectF();
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height) ? paper : QRectF();
 }
+
+QString LayoutTitle(const Layout &layout) { return layout.title.isEmpty() ? QString::fromUtf8(layout.name) : layout.title; }
 
 bool IsModelLayout(const Layout &layout) { return layout.name.compare("Model", Qt::CaseInsensitive) == 0; }

@@ -183,6 +183,23 @@ TEST(Layout, ListsModelFirstThenTheSheetsByTabOrder)
     EXPECT_EQ(ListLayouts(folder.write(QStringLiteral("bare.dxf"), EntitiesDxf(line(0, 0, 1, 1)))), QStringList{"Model"});
 }
 
+// A name is read in the drawing's code page, as its texts are.
+TEST(Layout, NamesAreReadInTheDrawingsCodePage)
+{
+    TestFolder folder;
+    SheetDrawing d;
+    d.headerVariables = "9\n$DWGCODEPAGE\n3\nANSI_1252\n";
+    d.sheetB = paperLine(0, 0, 10, 0);
+    const QByteArray dxf = d.dxf().replace("Sheet B", "Pr\xE9sentation");
+    const QString name = QStringLiteral("Pr\u00E9sentation");
+    EXPECT_EQ(ListLayouts(folder.write(QStringLiteral("latin.dxf"), dxf)), (QStringList{"Model", "Sheet A", name}));
+    DrawingSettings settings = sheet("");
+    settings.layout = name.toUpper(); // any case
+    Converted c = ConvertDxf(folder, dxf, settings);
+    ASSERT_FALSE(c.error) << c.error->message().toStdString();
+    EXPECT_EQ(lines(c).size(), 1u);
+}
+
 TEST(Layout, ViewportsThatCannotShowModelSpaceAreLeftOutAndNoted)
 {
     struct Case
@@ -392,5 +409,35 @@ TEST(Layout, LineWeightsAreMillimetresOfPaper)
                 weights.push_back(call.args[0]);
         // The sheet's line, the frame at the thinnest, the model's line.
         EXPECT_EQ(weights, (std::vector<float>{4, 0, 2})) << viewHeight;
+    }
+}
+
+// A sheet plotted at 1:2 covers twice its paper: 100 x 50 mm of paper hold 200 x 100 paper-space units, and
+// a line of 10 is 5 pixels at one pixel a millimetre of paper. A print scale that is no number above 0 is 1:1.
+TEST(Layout, APrintScaleFitsTheSheetToItsPaper)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray codes;
+        float lineEnd; // the line from the sheet's origin, twips
+    };
+    const Case cases[] = {
+        {"custom", "142\n1\n143\n2\n", 75},
+        {"standard", "70\n16\n75\n0\n147\n0.5\n142\n1\n143\n1\n", 75},
+        {"standardUnused", "70\n0\n147\n0.5\n", 150},
+        {"denominatorZero", "142\n1\n143\n0\n", 150},
+        {"negative", "142\n-1\n143\n2\n", 150},
+    };
+    for (const Case &row : cases) {
+        TestFolder folder;
+        SheetDrawing d;
+        d.plotA = SheetDrawing::PlotSettingsCodes(100, 50, row.codes);
+        d.sheetA = paperLine(0, 0, 10, 0);
+        Converted c = ConvertDxf(folder, d.dxf(), sheet("Sheet A"));
+        ASSERT_FALSE(c.error) << row.name << ": " << c.error->message().toStdString();
+        EXPECT_EQ(c.canvas.width(), 1500.0f) << row.name;
+        EXPECT_EQ(c.canvas.height(), 750.0f) << row.name;
+        EXPECT_EQ(lines(c), (std::vector<RecordingCanvas::Call>{Rec("line", {0, 750, row.lineEnd, 750})})) << row.name;
     }
 }

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -403,6 +404,24 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
         folder.write(QStringLiteral("layoutPaperHuge.dxf"), sheet(QByteArray(), SheetDrawing::PlotSettingsCodes(1e300, 1e300))),
         QStringLiteral("smaller multiplier"), 0)
         ->options = sheetA;
+
+    // A print scale near 0: the sheet is vast, its paper and so its picture as ever.
+    BadInput *tinyPrint = add(QStringLiteral("layoutPrintScaleTiny"),
+                              folder.write(QStringLiteral("layoutPrintScaleTiny.dxf"),
+                                           sheet(SheetViewport(50, 25, 40, 20, 0, 0, 10), SheetDrawing::PlotSettingsCodes(100, 50, "142\n1e-300\n143\n1\n"))),
+                              QString(), -1);
+    tinyPrint->converts = true;
+    tinyPrint->multiplier = QStringLiteral("1");
+    tinyPrint->options = sheetA;
+    // A sheet's scale is its paper's: the options that choose model space's are usage errors with it.
+    for (const auto &[name, option, value] : {std::tuple{"layoutWithSize", "--size", "800x600"},
+                                              std::tuple{"layoutWithMaxSize", "--max-size", "800"},
+                                              std::tuple{"layoutWithPlotScale", "--scale", "1:50"}}) {
+        BadInput *row = add(QString::fromLatin1(name), good, QStringLiteral("are for model space only"), 0);
+        row->options = sheetA + QStringList{QString::fromLatin1(option), QString::fromLatin1(value)};
+        row->place.clear();
+        row->exitCode = 2;
+    }
 
     BadInput *unknownLayout = add(QStringLiteral("layoutUnknown"), folder.path(QStringLiteral("layoutWithoutPlotSettings.dxf")),
                                   QStringLiteral("its layouts are: Model, Sheet A, Sheet B"), 0);
