@@ -3,10 +3,12 @@
 #include "canvas.h"
 #include "drawing_definitions.h"
 #include "drawing_extent.h"
+#include "pattern_text.h"
 #include "picture_scale.h"
 #include "text_decoder.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,13 @@
 #include <memory>
 
 class FontLibrary;
+
+// The texts of linetypes, laid out once with one font library, by linetype name (upper case).
+struct LinetypeTextCache
+{
+    const FontLibrary *fonts = nullptr; // what their glyphs belong to; another library makes them anew
+    QHash<QByteArray, SharedPatternTexts> byName;
+};
 
 // What one conversion shares among the driver and the entity handlers. The
 // main window owns one for the whole run; the converter makes one per file.
@@ -37,6 +46,7 @@ struct ConversionState
                                         // pass; 0: every line at the draw width
     DxfTextDecoder TextDecoder;         // reads text values in the encoding the header names
     std::shared_ptr<FontLibrary> Fonts; // one per conversion, kept through both passes so that each glyph is built once
+    LinetypeTextCache LinetypeTexts;    // what linetypes carry, laid out with Fonts
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift
     double ShiftX = 0;                  // twips added to every x in the drawing pass
     double ShiftY = 0;                  // twips added to every y (upward) in the drawing pass

@@ -1,6 +1,7 @@
 #include "entity_context.h"
 
 #include "aci_palette.h"
+#include "linetype_texts.h"
 
 #include <cmath>
 
@@ -90,6 +91,8 @@ void EntityContext::useLinetype()
     for (double &element : scaled)
         element *= scale;
     map.setLinePattern(std::move(scaled));
+    if (SharedPatternTexts texts = LinetypeTextsOf(state, std::string_view(name.constData(), std::size_t(name.size()))))
+        map.setPatternTexts(std::move(texts), scale);
 }
 
 void EntityContext::updateLineWeight()
