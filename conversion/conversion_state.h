@@ -20,7 +20,8 @@ class FontLibrary;
 // The texts of linetypes, laid out once with one font library, by linetype name (upper case).
 struct LinetypeTextCache
 {
-    const FontLibrary *fonts = nullptr; // what their glyphs belong to; another library makes them anew
+    std::shared_ptr<FontLibrary> fonts; // what their glyphs belong to, held so that it outlives them; another
+                                        // library makes them anew
     QHash<QByteArray, SharedPatternTexts> byName;
 };
 

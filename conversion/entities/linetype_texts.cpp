@@ -42,10 +42,10 @@ SharedPatternTexts LinetypeTextsOf(ConversionState &state, std::string_view name
     if (!texts)
         return nullptr;
     LinetypeTextCache &cache = state.LinetypeTexts;
-    FontLibrary &fonts = TextFonts(state);
-    if (cache.fonts != &fonts) {
+    TextFonts(state);
+    if (cache.fonts != state.Fonts) {
         cache.byName.clear();
-        cache.fonts = &fonts;
+        cache.fonts = state.Fonts;
     }
     const QByteArray key = QByteArray(name.data(), qsizetype(name.size())).toUpper();
     const auto found = cache.byName.constFind(key);
