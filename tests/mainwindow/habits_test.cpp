@@ -458,3 +458,57 @@ TEST_F(Habits, TheLayersPanelListsTheLayersAsTheFileSaysAndItsBoxesRedraw)
     EXPECT_EQ(litRows(), walls);
 }
 } // namespace
+
+namespace {
+TEST_F(Habits, QuickCtrlWheelNotchesAddUpInsteadOfBeingDropped)
+{
+    openLarge();
+    // Two notches queued, then one turned: the queued two arrive while its zoom converts.
+    for (int i = 0; i < 2; ++i) {
+        const QPointF at(100, 100);
+        QCoreApplication::postEvent(canvasView(), new QWheelEvent(at, canvasView()->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                                                  Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false));
+    }
+    wheel({100, 100}, {0, 120}, Qt::ControlModifier);
+    double multiplier = 0;
+    ASSERT_TRUE(ParseSettingNumber(control<QLineEdit>("multiplierBox")->text(), multiplier));
+    // Three notches' worth, whether they came as one zoom and two added up or as three.
+    double two = 0, three = 0;
+    ParseSettingNumber(MultiplierText(ZoomedMultiplier(ZoomedMultiplier(17.8, 1), 1)), two);
+    ParseSettingNumber(MultiplierText(ZoomedMultiplier(ZoomedMultiplier(ZoomedMultiplier(17.8, 1), 1), 1)), three);
+    EXPECT_GT(multiplier, two);
+    EXPECT_NEAR(multiplier, three, 0.2);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Habits, ALayerOffOrFrozenInTheFileStartsUncheckedAndUndrawn)
+{
+    // Flags 1: frozen; a negative colour: off; both draw nothing until their box is switched on.
+    const QByteArray dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                           "0\nLAYER\n2\nShown\n70\n0\n62\n7\n"
+                           "0\nLAYER\n2\nFrozen\n70\n1\n62\n7\n"
+                           "0\nLAYER\n2\nOff\n70\n0\n62\n-7\n"
+                           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nFrozen\n10\n1\n20\n5\n11\n10\n21\n5\n"
+                           "0\nLINE\n8\nOff\n10\n1\n20\n10\n11\n10\n21\n10\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    open(folder.write(QStringLiteral("hidden.dxf"), dxf));
+    ASSERT_EQ(window.conversionState().DrawingReady, 1);
+    auto *list = control<QListWidget>("layerList");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+    const auto lit = [&] {
+        const QImage image = window.canvas().image();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) != 0;
+        return count;
+    };
+    EXPECT_EQ(lit(), 0);
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_GT(lit(), 100);
+}
+} // namespace
