@@ -695,8 +695,17 @@ void MainWindow::listLayers()
         swatch.fill(ToQColor(color));
         item->setIcon(QIcon(swatch));
     }
-    if (m_layerList->count() > 0 && !m_layersPanel->isVisible())
+    if (m_layerList->count() > 0 && !m_layersPanel->isVisible()) {
         m_layersPanel->show();
+        // The window grows by the panel where the screen has room, rather than squeeze the panel to a
+        // strip in which no layer's name can be read.
+        constexpr int PanelWidth = 180;
+        const QScreen *screen = this->screen();
+        const bool room = screen && frameGeometry().width() + PanelWidth <= screen->availableGeometry().width();
+        if (room && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            resize(width() + PanelWidth, height());
+        resizeDocks({m_layersPanel}, {PanelWidth}, Qt::Horizontal);
+    }
 }
 
 // A box switched: the drawing is converted again with the layer on or off; a failure puts the box back.

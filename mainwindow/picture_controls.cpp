@@ -19,6 +19,8 @@ constexpr LineWeights WeightChoices[] = {LineWeights::Auto, LineWeights::On, Lin
 PictureControls::PictureControls(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pictureControls"));
+    // As wide as its controls: the status bar's message takes the rest.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 4, 0);
     row->setSpacing(6);
