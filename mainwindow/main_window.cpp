@@ -792,9 +792,6 @@ QString DpiText(double dpi)
     return dpi >= 1000 ? QString::number(std::round(dpi), 'f', 0) : QString::number(dpi, 'g', 4);
 }
 
-// A multiplier made from a dpi: six significant digits, so that the dpi it gives back is the one typed.
-QString DpiMultiplierText(double multiplier) { return QString::number(multiplier, 'g', 6); }
-
 // Millimetres of paper per drawing unit at `scale`.
 double MillimetresPerUnit(const PictureScale &scale) { return scale.unit.millimetres * scale.plotScale; }
 } // namespace
@@ -809,13 +806,14 @@ void MainWindow::followMultiplier(const QString &text)
 }
 
 // A dpi typed: it sets the multiplier at the next conversion, and, once the drawing's unit is known,
-// the multiplier box shows the multiplier it makes. An emptied box leaves the multiplier to its own box.
+// the multiplier box shows the multiplier it makes, to three digits as a zoom shows it; the conversion
+// takes the dpi itself, so that the picture records the dpi typed. An emptied box leaves the multiplier to its own box.
 void MainWindow::followDpi(const QString &text)
 {
     m_byDpi = !text.trimmed().isEmpty();
     double dpi = 0;
     if (m_byDpi && m_state.DrawingReady != 0 && ParseSettingNumber(text, dpi) && dpi > 0)
-        m_multiplierBox->setText(DpiMultiplierText(dpi * MillimetresPerUnit(m_state.Scale) / 25.4));
+        m_multiplierBox->setText(MultiplierText(dpi * MillimetresPerUnit(m_state.Scale) / 25.4));
 }
 
 // After a conversion: the box that was not typed in says what the other made, with the drawing's unit
@@ -828,7 +826,7 @@ void MainWindow::showScale()
     if (m_byDpi) {
         double multiplier = 0;
         if (ParseSettingNumber(m_state.Scale.multiplier, multiplier))
-            m_multiplierBox->setText(DpiMultiplierText(multiplier));
+            m_multiplierBox->setText(MultiplierText(multiplier));
     } else {
         m_pictureControls->dpiBox()->setText(DpiText(perMillimetre * 25.4));
     }

@@ -149,6 +149,7 @@ constexpr DpiCase DpiCases[] = {
     {0, "452.1", "254", "10"},
     {1, "17.8", "300", "300"},     // inches
     {4, "452.1", "127", "5"},      // millimetres
+    {4, "452.1", "300", "11.8"},   // shown to three digits; the picture still records 300 dpi
     {5, "45.21", "2.54", "1"},     // centimetres
     {6, "0.4521", "0.254", "10"},  // metres
 };
@@ -174,12 +175,14 @@ TEST_P(DpiBox, ShowsTheDpiAndATypedDpiSetsTheMultiplier)
     EXPECT_EQ(dpiBox()->text(), QString::fromLatin1(c.typedDpi));
     double multiplier = 0;
     ASSERT_TRUE(ParseSettingNumber(window.conversionState().DxfMultiplier, multiplier));
-    EXPECT_NEAR(multiplier, QString::fromLatin1(c.multiplier).toDouble(), 1e-9);
+    EXPECT_NEAR(multiplier, QString::fromLatin1(c.multiplier).toDouble(), QString::fromLatin1(c.multiplier).toDouble() * 0.005);
     EXPECT_NEAR(dpiOfPicture(), QString::fromLatin1(c.typedDpi).toDouble(), 0.03);
 }
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, DpiBox, ::testing::ValuesIn(DpiCases),
-                         [](const auto &info) { return "insunits" + std::to_string(info.param.insunits); });
+                         [](const auto &info) {
+                             return "insunits" + std::to_string(info.param.insunits) + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(PictureSettings, AMultiplierTypedAfterADpiHoldsAgainAndTheDpiFollows)
 {
