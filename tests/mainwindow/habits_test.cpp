@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QWheelEvent>
@@ -510,5 +511,45 @@ TEST_F(Habits, ALayerOffOrFrozenInTheFileStartsUncheckedAndUndrawn)
     EXPECT_EQ(lit(), 0);
     list->item(1)->setCheckState(Qt::Checked);
     EXPECT_GT(lit(), 100);
+}
+} // namespace
+
+namespace {
+TEST_F(Habits, AfterAFitCtrlWheelStillKeepsThePointUnderThePointerAlsoNearTheEdge)
+{
+    // A drawing far from the origin, fitted: its picture no longer starts at the origin.
+    control<QLineEdit>("multiplierBox")->setText(QStringLiteral("1"));
+    open(writeDxf(QStringLiteral("far.dxf"), LineEntity(5000, 5000, 5010, 5004)));
+    activate();
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    ASSERT_NE(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("1"));
+
+    // The drawing's point under viewport pixel `at`, as the status bar says it.
+    const auto pointedAt = [&](QPoint at) {
+        const QPointF local(at - canvasView()->pos());
+        QMouseEvent move(QEvent::MouseMove, local, canvasView()->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvasView(), &move);
+        static const QRegularExpression xy(QStringLiteral("x (-?[0-9.]+)  y (-?[0-9.]+)"));
+        const QRegularExpressionMatch m = xy.match(window.statusText());
+        EXPECT_TRUE(m.hasMatch()) << window.statusText().toStdString();
+        return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    };
+    // In at the middle, in and out again by the picture's top left corner, where the view may show
+    // background beyond the picture so that the point stays put.
+    const std::pair<QPoint, int> turns[] = {{{300, 200}, 120}, {{4, 4}, 120}, {{4, 4}, -120}, {{4, 4}, -120}};
+    for (const auto &[at, delta] : turns) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y() << " by " << delta);
+        const QPointF before = pointedAt(at);
+        const QString multiplierBefore = control<QLineEdit>("multiplierBox")->text();
+        wheel(at - canvasView()->pos(), {0, delta}, Qt::ControlModifier);
+        ASSERT_NE(control<QLineEdit>("multiplierBox")->text(), multiplierBefore);
+        double multiplier = 0;
+        ASSERT_TRUE(ParseSettingNumber(control<QLineEdit>("multiplierBox")->text(), multiplier));
+        const QPointF after = pointedAt(at);
+        // Within a pixel and a half of the new scale.
+        EXPECT_NEAR(after.x(), before.x(), 1.5 / multiplier);
+        EXPECT_NEAR(after.y(), before.y(), 1.5 / multiplier);
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 } // namespace
