@@ -714,7 +714,7 @@ void MainWindow::switchLayer(QListWidgetItem *item)
     const QByteArray name = item->data(Qt::UserRole).toByteArray().toUpper();
     const LayerSwitches before = m_layerSwitches;
     m_layerSwitches.insert(name, item->checkState() == Qt::Checked);
-    if (!apply()) {
+    if (!redrawInPlace()) {
         m_layerSwitches = before;
         const QSignalBlocker quiet(m_layerList);
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -838,8 +838,26 @@ void MainWindow::switchPicture()
 {
     if (m_state.DxfFileName.isEmpty())
         return;
-    if (!apply())
+    if (!redrawInPlace())
         m_pictureControls->setSwitches(m_shownSwitches);
+}
+
+// Apply, with the view left where it stands: a switch changes how the drawing is drawn, not where one
+// looks. The canvas keeps its size, so the place it had is still one it can have.
+bool MainWindow::redrawInPlace()
+{
+    const int across = m_horizontalBar->value();
+    const int down = m_verticalBar->value();
+    const float left = canvasLeft();
+    const float top = canvasTop();
+    if (!apply())
+        return false;
+    const QSignalBlocker h(m_horizontalBar), v(m_verticalBar);
+    m_horizontalBar->setValue(across);
+    m_verticalBar->setValue(down);
+    setCanvasLeft(left);
+    setCanvasTop(top);
+    return true;
 }
 
 std::unique_ptr<QSettings> MainWindow::openMemory() const

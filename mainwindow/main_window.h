@@ -107,6 +107,7 @@ private:
     void save();
     void openDrawing(const QString &path, const ConversionState &before);
     bool apply(const std::function<void()> &failed = {});
+    bool redrawInPlace();
     void fitToView();
     void zoom(int notches, QPointF at);
     void zoomAboutCentre(int notches);

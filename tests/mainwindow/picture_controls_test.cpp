@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QListWidget>
 #include <QTest>
 
 #include <cmath>
@@ -120,6 +121,38 @@ TEST_P(PictureSwitch, BeforeAnyDrawingWaitsForTheOpen)
 
 INSTANTIATE_TEST_SUITE_P(MainWindow, PictureSwitch, ::testing::ValuesIn(SwitchCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A switch or a layer box redraws with the view where it stood, not where a fresh picture starts.
+TEST_F(PictureSettings, ASwitchOrALayerBoxKeepsTheViewWhereItStands)
+{
+    const QByteArray dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                           "0\nLAYER\n2\nWalls\n70\n0\n62\n1\n"
+                           "0\nLAYER\n2\nNotes\n70\n0\n62\n3\n"
+                           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nWalls\n10\n0\n20\n0\n11\n200\n21\n100\n"
+                           "0\nLINE\n8\nNotes\n10\n0\n20\n100\n11\n200\n21\n0\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    open(folder.write(QStringLiteral("large.dxf"), dxf));
+    ASSERT_EQ(window.conversionState().DrawingReady, 1);
+    QScrollBar *across = control<QScrollBar>("horizontalBar");
+    QScrollBar *down = control<QScrollBar>("verticalBar");
+    across->setValue(20000);
+    down->setValue(10000);
+    const QPoint place = canvasView()->pos();
+    const std::function<void()> switches[] = {
+        [&] { control<QCheckBox>("linetypesBox")->click(); },
+        [&] { control<QCheckBox>("drawingColorsBox")->click(); },
+        [&] { control<QComboBox>("lineWeightsChoice")->setCurrentIndex(2); },
+        [&] { control<QListWidget>("layerList")->item(1)->setCheckState(Qt::Unchecked); },
+    };
+    for (const auto &flip : switches) {
+        flip();
+        EXPECT_EQ(across->value(), 20000);
+        EXPECT_EQ(down->value(), 10000);
+        EXPECT_EQ(canvasView()->pos(), place);
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(PictureSettings, AFailedRedrawPutsTheSwitchBack)
 {
