@@ -3,11 +3,13 @@
 #include "canvas.h"
 #include "drawing_definitions.h"
 #include "drawing_extent.h"
+#include "pattern_text.h"
 #include "picture_scale.h"
 #include "layout_viewport.h"
 #include "text_decoder.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -27,6 +29,14 @@ struct SheetPass
     QSet<QByteArray> frozenLayers;         // upper-case names of the layers frozen in the viewport being drawn
     double patternScale = 1;               // what model space's linetype patterns are multiplied by in that viewport
     OutlineCapture *capture = nullptr;     // keeps the clip boundaries, while the sheet is drawn
+};
+
+// The texts of linetypes, laid out once with one font library, by linetype name (upper case).
+struct LinetypeTextCache
+{
+    std::shared_ptr<FontLibrary> fonts; // what their glyphs belong to, held so that it outlives them; another
+                                        // library makes them anew
+    QHash<QByteArray, SharedPatternTexts> byName;
 };
 
 // What one conversion shares among the driver and the entity handlers. The
@@ -51,6 +61,7 @@ struct ConversionState
                                         // pass; 0: every line at the draw width
     DxfTextDecoder TextDecoder;         // reads text values in the encoding the header names
     std::shared_ptr<FontLibrary> Fonts; // one per conversion, kept through both passes so that each glyph is built once
+    LinetypeTextCache LinetypeTexts;    // what linetypes carry, laid out with Fonts
     DrawingExtent Extent;               // what the shown entities reach, twips, y up, before the shift
     double ShiftX = 0;                  // twips added to every x in the drawing pass
     double ShiftY = 0;                  // twips added to every y (upward) in the drawing pass

@@ -33,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QDir>
 #include <QDockWidget>
 #include <QIcon>
@@ -44,6 +45,8 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -73,6 +76,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_statusBar = new QStatusBar(this);
     m_statusBar->setObjectName(QStringLiteral("statusBar"));
     setStatusBar(m_statusBar);
+    m_pictureControls = new PictureControls(m_statusBar);
+    m_statusBar->addPermanentWidget(m_pictureControls);
     createLayersPanel();
     resize(minimumSizeHint());
     followSize();
@@ -204,6 +209,12 @@ void MainWindow::setTabOrder()
     std::sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
+    // The settings beyond the design follow the designed controls.
+    QWidget *last = order.back().second;
+    for (QWidget *control : m_pictureControls->focusOrder()) {
+        QWidget::setTabOrder(last, control);
+        last = control;
+    }
 }
 
 void MainWindow::connectControls()
@@ -220,6 +231,10 @@ void MainWindow::connectControls()
     for (QObject *watched : {static_cast<QObject *>(m_drawWidthBox), static_cast<QObject *>(m_marginBox),
                              static_cast<QObject *>(m_lineColorLabel), static_cast<QObject *>(m_backColorLabel)})
         watched->installEventFilter(this);
+    connect(m_pictureControls->dpiBox(), &QLineEdit::returnPressed, this, [this] { apply(); });
+    connect(m_multiplierBox, &QLineEdit::textEdited, this, &MainWindow::followMultiplier);
+    connect(m_pictureControls->dpiBox(), &QLineEdit::textEdited, this, &MainWindow::followDpi);
+    connect(m_pictureControls, &PictureControls::switched, this, &MainWindow::switchPicture);
     connect(m_lineColorSwatch, &Swatch::clicked, this, [this] { chooseColor(m_lineColorSwatch); });
     connect(m_backColorSwatch, &Swatch::clicked, this, [this] { chooseColor(m_backColorSwatch); });
     // Tracking is on, so a thumb being dragged moves the canvas as it goes.
@@ -268,6 +283,7 @@ void MainWindow::load()
     m_state.MaxY = m_canvas->height();
     m_lineColorSwatch->setFillColor(0xFFFFFF);
     m_backColorSwatch->setFillColor(0x000000);
+    recall();
     m_canvas->setBackColor(m_backColorSwatch->fillColor());
     m_canvas->setForeColor(m_lineColorSwatch->fillColor());
     m_canvas->setDrawWidth(1);
@@ -284,21 +300,29 @@ void MainWindow::setDialogs(Dialogs dialogs) { m_dialogs = std::move(dialogs); }
 
 void MainWindow::setNewsSource(NewsSource source) { m_news = std::move(source); }
 
+void MainWindow::setMemory(const QString &path) { m_memoryPath = path; }
+
 DrawingSettings MainWindow::settings() const
 {
+    const PictureControls::Switches switches = m_pictureControls->switches();
     return DrawingSettings{
         .multiplier = m_multiplierBox->text(),
+        .dpi = m_byDpi ? m_pictureControls->dpiBox()->text() : QString(),
         .drawWidth = m_drawWidthBox->text(),
         .margin = m_marginBox->text(),
         .lineColor = m_lineColorSwatch->fillColor(),
         .backColor = m_backColorSwatch->fillColor(),
         .fit = m_fitToDrawing,
+        .drawingColors = switches.drawingColors,
+        .linetypes = switches.linetypes,
+        .lineWeights = switches.lineWeights,
         .layerSwitches = m_layerSwitches,
     };
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    remember();
     // Closing the main window ends the program, with every other window of it.
     for (QWidget *window : QApplication::topLevelWidgets()) {
         if (window != this && window->isVisible())
@@ -394,8 +418,10 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
     if (!m_dialogs.offer(this, MessageTitle, message, tr("Open at %1").arg(multiplier)))
         return;
     const QString typed = m_multiplierBox->text();
+    const bool byDpi = std::exchange(m_byDpi, false);
     m_multiplierBox->setText(multiplier);
     opening.multiplier = multiplier;
+    opening.dpi.clear();
     ConversionRun again(m_state, opening, std::make_unique<RasterCanvas>());
     PrepareNewDrawing(again.state, *again.canvas, path);
     if (convert(again) == ConversionRun::Outcome::Converted) {
@@ -405,6 +431,7 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
         showFileName();
     } else {
         m_multiplierBox->setText(typed);
+        m_byDpi = byDpi;
     }
 }
 
@@ -475,10 +502,15 @@ void MainWindow::fitToView()
         return;
     DrawingSettings fitted = settings();
     fitted.fit = true;
+    fitted.dpi.clear();
     ConversionRun run(m_state, fitted, std::make_unique<RasterCanvas>());
     run.fitToViewport(m_viewport->size());
-    if (convert(run) != ConversionRun::Outcome::Converted)
+    // The fit chooses the multiplier; the dpi box follows it.
+    const bool byDpi = std::exchange(m_byDpi, false);
+    if (convert(run) != ConversionRun::Outcome::Converted) {
+        m_byDpi = byDpi;
         return;
+    }
     m_fitToDrawing = true;
     m_multiplierBox->setText(run.settings.multiplier);
     m_horizontalBar->setValue(0);
@@ -499,6 +531,8 @@ void MainWindow::zoom(int notches, QPointF at)
     double before = 0;
     if (m_state.DxfFileName.isEmpty() || !ParseSettingNumber(typed, before) || !(before > 0))
         return;
+    // A zoom steps the multiplier; the dpi box follows it.
+    const bool byDpi = std::exchange(m_byDpi, false);
     m_multiplierBox->setText(MultiplierText(ZoomedMultiplier(before, notches)));
     double after = 0;
     ParseSettingNumber(m_multiplierBox->text(), after);
@@ -510,6 +544,7 @@ void MainWindow::zoom(int notches, QPointF at)
     m_noteText.clear();
     if (convert(run, {}, false) != ConversionRun::Outcome::Converted) {
         m_multiplierBox->setText(typed);
+        m_byDpi = byDpi;
         // The file is the one shown: the note says only why the zoom stopped.
         const QString prefix = m_state.DxfFileName + QStringLiteral(": ");
         if (!run.failure.isEmpty())
@@ -575,6 +610,8 @@ void MainWindow::takeOver(ConversionRun &run)
     m_canvas = std::move(run.canvas);
     applyViewport(run.viewport);
     fitBarsToView();
+    m_shownSwitches = {run.settings.drawingColors, run.settings.linetypes, run.settings.lineWeights};
+    showScale();
     showPictureSize();
 }
 
@@ -658,8 +695,17 @@ void MainWindow::listLayers()
         swatch.fill(ToQColor(color));
         item->setIcon(QIcon(swatch));
     }
-    if (m_layerList->count() > 0 && !m_layersPanel->isVisible())
+    if (m_layerList->count() > 0 && !m_layersPanel->isVisible()) {
         m_layersPanel->show();
+        // The window grows by the panel where the screen has room, rather than squeeze the panel to a
+        // strip in which no layer's name can be read.
+        constexpr int PanelWidth = 180;
+        const QScreen *screen = this->screen();
+        const bool room = screen && frameGeometry().width() + PanelWidth <= screen->availableGeometry().width();
+        if (room && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            resize(width() + PanelWidth, height());
+        resizeDocks({m_layersPanel}, {PanelWidth}, Qt::Horizontal);
+    }
 }
 
 // A box switched: the drawing is converted again with the layer on or off; a failure puts the box back.
@@ -668,7 +714,7 @@ void MainWindow::switchLayer(QListWidgetItem *item)
     const QByteArray name = item->data(Qt::UserRole).toByteArray().toUpper();
     const LayerSwitches before = m_layerSwitches;
     m_layerSwitches.insert(name, item->checkState() == Qt::Checked);
-    if (!apply()) {
+    if (!redrawInPlace()) {
         m_layerSwitches = before;
         const QSignalBlocker quiet(m_layerList);
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
@@ -738,6 +784,142 @@ void MainWindow::applyViewport(const HeadlessViewport &viewport)
 }
 
 void MainWindow::roundSetting(QLineEdit *box) { box->setText(RoundedSettingText(box->text())); }
+
+namespace {
+// A dpi as its box shows it: four significant digits, whole numbers from 1000 on.
+QString DpiText(double dpi)
+{
+    return dpi >= 1000 ? QString::number(std::round(dpi), 'f', 0) : QString::number(dpi, 'g', 4);
+}
+
+// Millimetres of paper per drawing unit at `scale`.
+double MillimetresPerUnit(const PictureScale &scale) { return scale.unit.millimetres * scale.plotScale; }
+} // namespace
+
+// A multiplier typed: it holds again, and the dpi box says what it makes of the drawing's unit.
+void MainWindow::followMultiplier(const QString &text)
+{
+    m_byDpi = false;
+    double multiplier = 0;
+    if (m_state.DrawingReady != 0 && ParseSettingNumber(text, multiplier) && multiplier > 0)
+        m_pictureControls->dpiBox()->setText(DpiText(multiplier / MillimetresPerUnit(m_state.Scale) * 25.4));
+}
+
+// A dpi typed: it sets the multiplier at the next conversion, and, once the drawing's unit is known,
+// the multiplier box shows the multiplier it makes, to three digits as a zoom shows it; the conversion
+// takes the dpi itself, so that the picture records the dpi typed. An emptied box leaves the multiplier to its own box.
+void MainWindow::followDpi(const QString &text)
+{
+    m_byDpi = !text.trimmed().isEmpty();
+    double dpi = 0;
+    if (m_byDpi && m_state.DrawingReady != 0 && ParseSettingNumber(text, dpi) && dpi > 0)
+        m_multiplierBox->setText(MultiplierText(dpi * MillimetresPerUnit(m_state.Scale) / 25.4));
+}
+
+// After a conversion: the box that was not typed in says what the other made, with the drawing's unit
+// as the conversion resolved it.
+void MainWindow::showScale()
+{
+    const double perMillimetre = m_state.Scale.pixelsPerMillimetre();
+    if (!(perMillimetre > 0))
+        return;
+    if (m_byDpi) {
+        double multiplier = 0;
+        if (ParseSettingNumber(m_state.Scale.multiplier, multiplier))
+            m_multiplierBox->setText(MultiplierText(multiplier));
+    } else {
+        m_pictureControls->dpiBox()->setText(DpiText(perMillimetre * 25.4));
+    }
+}
+
+// A check box or the lineweights choice switched: the open drawing is drawn again at once; a failed or
+// cancelled conversion puts the controls back as the picture shown was drawn.
+void MainWindow::switchPicture()
+{
+    if (m_state.DxfFileName.isEmpty())
+        return;
+    if (!redrawInPlace())
+        m_pictureControls->setSwitches(m_shownSwitches);
+}
+
+// Apply, with the view left where it stands: a switch changes how the drawing is drawn, not where one
+// looks. The canvas keeps its size, so the place it had is still one it can have.
+bool MainWindow::redrawInPlace()
+{
+    const int across = m_horizontalBar->value();
+    const int down = m_verticalBar->value();
+    const float left = canvasLeft();
+    const float top = canvasTop();
+    if (!apply())
+        return false;
+    const QSignalBlocker h(m_horizontalBar), v(m_verticalBar);
+    m_horizontalBar->setValue(across);
+    m_verticalBar->setValue(down);
+    setCanvasLeft(left);
+    setCanvasTop(top);
+    return true;
+}
+
+std::unique_ptr<QSettings> MainWindow::openMemory() const
+{
+    if (!m_memoryPath.isEmpty())
+        return std::make_unique<QSettings>(m_memoryPath, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QStringLiteral("vantorel"), QStringLiteral("vantorel"));
+}
+
+// The window's size and the settings as they were when it last closed. A text that is no number is not
+// taken, so that a slip made last time does not fail the first conversion.
+void MainWindow::recall()
+{
+    const std::unique_ptr<QSettings> memory = openMemory();
+    restoreGeometry(memory->value(QStringLiteral("window/geometry")).toByteArray());
+    memory->beginGroup(QStringLiteral("settings"));
+    const auto recallNumber = [&](const QString &key, QLineEdit *box) {
+        const QString text = memory->value(key).toString();
+        if (IsNumericText(text))
+            box->setText(text);
+        return IsNumericText(text);
+    };
+    recallNumber(QStringLiteral("multiplier"), m_multiplierBox);
+    recallNumber(QStringLiteral("drawWidth"), m_drawWidthBox);
+    recallNumber(QStringLiteral("margin"), m_marginBox);
+    m_byDpi = recallNumber(QStringLiteral("dpi"), m_pictureControls->dpiBox());
+    for (const auto &[key, swatch] : {std::pair{QStringLiteral("lineColor"), m_lineColorSwatch},
+                                      std::pair{QStringLiteral("backColor"), m_backColorSwatch}}) {
+        const QColor color(memory->value(key).toString());
+        if (color.isValid())
+            swatch->setFillColor(ToRgb(color));
+    }
+    PictureControls::Switches switches;
+    switches.drawingColors = memory->value(QStringLiteral("drawingColors"), switches.drawingColors).toBool();
+    switches.linetypes = memory->value(QStringLiteral("linetypes"), switches.linetypes).toBool();
+    switches.lineWeights = PictureControls::lineWeightsNamed(memory->value(QStringLiteral("lineWeights")).toString());
+    m_pictureControls->setSwitches(switches);
+}
+
+void MainWindow::remember() const
+{
+    const std::unique_ptr<QSettings> memory = openMemory();
+    memory->setValue(QStringLiteral("window/geometry"), saveGeometry());
+    memory->beginGroup(QStringLiteral("settings"));
+    const auto rememberNumber = [&](const QString &key, const QString &text) {
+        if (IsNumericText(text))
+            memory->setValue(key, text.trimmed());
+    };
+    rememberNumber(QStringLiteral("multiplier"), m_multiplierBox->text());
+    rememberNumber(QStringLiteral("drawWidth"), m_drawWidthBox->text());
+    rememberNumber(QStringLiteral("margin"), m_marginBox->text());
+    if (m_byDpi)
+        rememberNumber(QStringLiteral("dpi"), m_pictureControls->dpiBox()->text());
+    else
+        memory->remove(QStringLiteral("dpi"));
+    memory->setValue(QStringLiteral("lineColor"), ToQColor(m_lineColorSwatch->fillColor()).name());
+    memory->setValue(QStringLiteral("backColor"), ToQColor(m_backColorSwatch->fillColor()).name());
+    const PictureControls::Switches switches = m_pictureControls->switches();
+    memory->setValue(QStringLiteral("drawingColors"), switches.drawingColors);
+    memory->setValue(QStringLiteral("linetypes"), switches.linetypes);
+    memory->setValue(QStringLiteral("lineWeights"), PictureControls::lineWeightsName(switches.lineWeights));
+}
 
 void MainWindow::chooseColor(Swatch *swatch)
 {

@@ -9,6 +9,7 @@
 #include "main_window_layout.h"
 #include "manual_window.h"
 #include "news_link.h"
+#include "picture_controls.h"
 #include "raster_canvas.h"
 #include "viewport.h"
 
@@ -29,6 +30,7 @@ class QStatusBar;
 class QDockWidget;
 class QListWidget;
 class QListWidgetItem;
+class QSettings;
 class LinkLabel;
 class Swatch;
 
@@ -60,6 +62,9 @@ public:
     void setDialogs(Dialogs dialogs);
     /// Replaces where the start-up news link is fetched from, as tests do; call before load.
     void setNewsSource(NewsSource source);
+    /// Where the window remembers its size and last settings between runs: an INI file at `path`, as
+    /// tests use; call before load. Without it, the user's own settings of the program.
+    void setMemory(const QString &path);
     /// The news link's target, once load has run.
     const QString &newsLinkTarget() const { return m_newsTarget; }
 
@@ -102,6 +107,7 @@ private:
     void save();
     void openDrawing(const QString &path, const ConversionState &before);
     bool apply(const std::function<void()> &failed = {});
+    bool redrawInPlace();
     void fitToView();
     void zoom(int notches, QPointF at);
     void zoomAboutCentre(int notches);
@@ -123,6 +129,13 @@ private:
 
     // Settings.
     void roundSetting(QLineEdit *box);
+    void followMultiplier(const QString &text);
+    void followDpi(const QString &text);
+    void showScale();
+    void switchPicture();
+    std::unique_ptr<QSettings> openMemory() const;
+    void recall();
+    void remember() const;
     void chooseColor(Swatch *swatch);
 
     // Viewport.
@@ -152,6 +165,10 @@ private:
     QString m_noteText;    // the last zoom's note, such as the size limit
     NewsSource m_news = NewsSource::standard();
     QPointer<AboutBox> m_about; // the about box while it is open
+    PictureControls *m_pictureControls = nullptr;
+    bool m_byDpi = false; // the dpi box, typed last, sets the multiplier; else the multiplier box holds
+    PictureControls::Switches m_shownSwitches; // as the picture shown was drawn
+    QString m_memoryPath; // empty: the user's own settings
 
     // The pan state: the pointer at the last movement of a drag (twips), the
     // movements since the last scroll step, and the guard of a step under way.

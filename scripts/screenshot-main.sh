@@ -28,9 +28,13 @@ done
 Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 program=
+# The window starts as designed, whatever it remembers for the user, and remembers nothing for them.
+memory=$(mktemp -d)
+export XDG_CONFIG_HOME=$memory
 cleanup() {
     [ -n "$program" ] && kill "$program" 2>/dev/null || true
     kill "$xvfb" 2>/dev/null || true
+    rm -rf "$memory"
 }
 trap cleanup EXIT
 export DISPLAY=$display

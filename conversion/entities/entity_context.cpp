@@ -2,6 +2,7 @@
 
 #include "aci_palette.h"
 #include "outline_capture.h"
+#include "linetype_texts.h"
 
 #include <cmath>
 
@@ -109,6 +110,8 @@ void EntityContext::useLinetype()
     for (double &element : scaled)
         element *= scale;
     map.setLinePattern(std::move(scaled));
+    if (SharedPatternTexts texts = LinetypeTextsOf(state, std::string_view(name.constData(), std::size_t(name.size()))))
+        map.setPatternTexts(std::move(texts), scale);
 }
 
 void EntityContext::updateLineWeight()

@@ -26,9 +26,13 @@ double PhaseAfter(std::span<const double> pattern, double phase, double length)
 }
 
 bool PlaceDashes(std::span<const double> pattern, double length, DashAlignment alignment, double from, double to,
-                 std::vector<Dash> &dashes, double phase)
+                 std::vector<Dash> &dashes, double phase, std::span<const unsigned char> marked,
+                 std::vector<PatternMark> *marks)
 {
     dashes.clear();
+    if (marks)
+        marks->clear();
+    const bool marking = marks && marked.size() == pattern.size();
     const double total = patternLength(pattern);
     const bool inked = std::any_of(pattern.begin(), pattern.end(), [](double e) { return e >= 0; });
     if (!(total > 0) || !std::isfinite(total) || !inked || pattern[0] < 0 || !(length > 0) || !std::isfinite(length))
@@ -93,6 +97,8 @@ bool PlaceDashes(std::span<const double> pattern, double length, DashAlignment a
                     keep(a, b);
             }
             at += size;
+            if (marking && marked[k] && (alignment != DashAlignment::RunOn || (at >= 0 && at < length)))
+                marks->push_back({at, k, j * (long long)pattern.size() + (long long)k});
         }
     }
     if (alignment == DashAlignment::Ends)

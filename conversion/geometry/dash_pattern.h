@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -18,6 +19,14 @@ struct Dash
     double end = 0;
 };
 
+// Where an element of the pattern ends along a piece: the place of what the element carries.
+struct PatternMark
+{
+    double at = 0;          // distance from the piece's start
+    std::size_t element = 0; // the element's index in the pattern
+    long long order = 0;    // its place in the run of elements along the piece, to tell one met twice
+};
+
 /// The most dashes one piece is split into; a piece that needs more is drawn continuous.
 inline constexpr double MaxDashesPerPiece = 1e6;
 
@@ -27,8 +36,11 @@ inline constexpr double MaxDashesPerPiece = 1e6;
 /// `phase` (RunOn only) is how far into the pattern the piece starts. Returns false, leaving `dashes` empty,
 /// when the piece is drawn continuous: the pattern has no length or no dash or dot, the piece cannot hold one
 /// whole pattern (Ends, Closed), or it would take more than MaxDashesPerPiece dashes. Never fails.
+/// With `marks`, also the ends of the elements that `marked` flags (one entry per element, nonzero: marked)
+/// in the patterns that may reach the stretch, in order; on a piece that runs on, only those on it.
 bool PlaceDashes(std::span<const double> pattern, double length, DashAlignment alignment, double from, double to,
-                 std::vector<Dash> &dashes, double phase = 0);
+                 std::vector<Dash> &dashes, double phase = 0, std::span<const unsigned char> marked = {},
+                 std::vector<PatternMark> *marks = nullptr);
 
 /// How far into `pattern` a piece that began `phase` into it and ran `length` ends: the phase of the next piece
 /// of a path that runs its pattern on. 0 for a pattern without length. Never fails.

@@ -426,7 +426,13 @@ void DrawingMapping::text(const TextShapes &shapes)
 {
     if (shapes.isEmpty() || !active())
         return;
-    const QTransform toTwips = m_transform * QTransform::fromScale(m_s * 15, m_s * 15);
+    drawGlyphs(shapes, m_transform * QTransform::fromScale(m_s * 15, m_s * 15));
+    for (const QPolygonF &line : shapes.lines)
+        polyline(line.constData(), line.size());
+}
+
+void DrawingMapping::drawGlyphs(const TextShapes &shapes, const QTransform &toTwips)
+{
     const QTransform toCanvas(1, 0, 0, -1, m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY);
     for (const PlacedGlyph &placed : shapes.glyphs) {
         const Glyph &glyph = *placed.glyph;
@@ -451,16 +457,14 @@ void DrawingMapping::text(const TextShapes &shapes)
             continue;
         useLineWeight();
         for (const QPolygonF &stroke : glyph.strokes) {
-            m_points.clear();
+            m_strokePoints.clear();
             for (const QPointF &p : stroke)
-                m_points.push_back(canvasPoint(twipsOf(p)));
-            m_canvas.drawPolyline(m_points.data(), qsizetype(m_points.size()));
+                m_strokePoints.push_back(canvasPoint(twipsOf(p)));
+            m_canvas.drawPolyline(m_strokePoints.data(), qsizetype(m_strokePoints.size()));
         }
         if (!glyph.outline.isEmpty())
             m_canvas.fillPath(AffineProduct(t, toCanvas).map(glyph.outline));
     }
-    for (const QPolygonF &line : shapes.lines)
-        polyline(line.constData(), line.size());
 }
 
 void DrawingMapping::fill(const QPainterPath &path)
@@ -553,6 +557,7 @@ bool DrawingMapping::patternInTwips()
     // The block references' scale, an area's worth: a stretched reference stretches its pattern by the mean.
     const double det = m_block.m11() * m_block.m22() - m_block.m12() * m_block.m21();
     const double k = m_s * TwipsPerPixel * std::sqrt(std::abs(det));
+    m_twipsPerUnit = k;
     m_twipsPattern.resize(m_pattern.size());
     double total = 0;
     for (std::size_t i = 0; i < m_pattern.size(); ++i) {
@@ -579,21 +584,82 @@ QRectF DrawingMapping::reachableTwips() const
                   QPointF(c.right() - m_state.ShiftX, h - c.top() - m_state.ShiftY));
 }
 
+void DrawingMapping::setPatternTexts(SharedPatternTexts texts, double scale)
+{
+    m_marked.clear();
+    m_marks.clear();
+    m_texts = texts && !texts->empty() ? std::move(texts) : nullptr;
+    m_textScale = scale;
+    if (!m_texts)
+        return;
+    m_marked.assign(m_pattern.size(), 0);
+    for (const PatternText &text : *m_texts)
+        if (text.element < m_marked.size())
+            m_marked[text.element] = 1;
+}
+
 bool DrawingMapping::placeDashes(double length, DashAlignment alignment,
                                  const std::vector<std::pair<double, double>> &reach)
 {
     m_dashes.clear();
+    m_marks.clear();
     if (reach.empty()) // nothing shows, yet the piece may be dashed rather than continuous
         return PlaceDashes(m_twipsPattern, length, alignment, 1, 0, m_dashes, m_phase);
+    std::vector<PatternMark> *marks = m_texts ? &m_rangeMarks : nullptr;
     for (const auto &[from, to] : reach) {
-        if (!PlaceDashes(m_twipsPattern, length, alignment, from, to, m_rangeDashes, m_phase))
+        if (!PlaceDashes(m_twipsPattern, length, alignment, from, to, m_rangeDashes, m_phase, m_marked, marks))
             return false;
         // A dash across two stretches comes from both.
         for (const Dash &dash : m_rangeDashes)
             if (m_dashes.empty() || dash.start > m_dashes.back().start)
                 m_dashes.push_back(dash);
+        if (marks)
+            for (const PatternMark &mark : m_rangeMarks)
+                if (m_marks.empty() || mark.order > m_marks.back().order)
+                    m_marks.push_back(mark);
     }
     return true;
+}
+
+void DrawingMapping::drawMarkTexts(const PatternMark &mark, QPointF p, double direction)
+{
+    const double f = m_twipsPerUnit * m_textScale; // pattern units to twips
+    if (!(f > 0) || !std::isfinite(f) || !finitePoint(p) || !std::isfinite(direction))
+        return;
+    const QRectF reach = reachableTwips();
+    const QPointF at(p.x() - m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY - p.y()); // y up
+    const QPointF along(std::cos(direction), std::sin(direction)), across(-along.y(), along.x());
+    for (const PatternText &text : *m_texts) {
+        if (text.element != mark.element)
+            continue;
+        const double turn = text.absolute ? (m_identity ? 0 : m_rotation) * Pi / 180 : direction;
+        const double rotation = std::isfinite(text.rotationDegrees) ? text.rotationDegrees * Pi / 180 : 0;
+        const double angle = turn + rotation;
+        const QPointF origin = at + (along * text.offset.x() + across * text.offset.y()) * f;
+        QTransform place;
+        if (text.upright && std::cos(angle) < -1e-9) {
+            // Half a turn about its middle, so that it reads from left to right and stays where it stood.
+            const QPointF c = text.bounds.center();
+            place = QTransform(-1, 0, 0, -1, 2 * c.x(), 2 * c.y());
+        }
+        place *= QTransform::fromScale(f, f) * QTransform().rotateRadians(angle) *
+                 QTransform::fromTranslate(origin.x(), origin.y());
+        // A text far larger than any picture has no place in one, and single precision could not draw it.
+        constexpr double Largest = 1e7;
+        const QRectF box = place.mapRect(text.bounds);
+        if (!finitePoint(box.topLeft()) || !finitePoint(box.bottomRight()) || !(box.width() <= Largest) ||
+            !(box.height() <= Largest) || box.right() < reach.left() || box.left() > reach.right() ||
+            box.bottom() < reach.top() || box.top() > reach.bottom())
+            continue;
+        drawGlyphs(text.shapes, place);
+        const QTransform toCanvas(1, 0, 0, -1, m_state.ShiftX, double(m_state.CanvasHeight) - m_state.ShiftY);
+        for (const QPolygonF &line : text.shapes.lines) {
+            m_strokePoints.clear();
+            for (const QPointF &q : line)
+                m_strokePoints.push_back(toCanvas.map(place.map(q)));
+            m_canvas.drawPolyline(m_strokePoints.data(), qsizetype(m_strokePoints.size()));
+        }
+    }
 }
 
 void DrawingMapping::dashLine(QPointF a, QPointF b)
@@ -619,6 +685,8 @@ bool DrawingMapping::dashedSegment(QPointF a, QPointF b)
         m_phase = PhaseAfter(m_twipsPattern, m_phase, length);
     for (const Dash &dash : m_dashes)
         dashLine(a + d * (dash.start / length), a + d * (dash.end / length));
+    for (const PatternMark &mark : m_marks)
+        drawMarkTexts(mark, a + d * (mark.at / length), std::atan2(-d.y(), d.x()));
     return true;
 }
 
@@ -683,6 +751,10 @@ bool DrawingMapping::dashedArc(double cx, double cy, double r, double start, dou
         else
             m_canvas.drawArc(canvasX(cx), canvasY(cy), float(r), f0, f1);
     }
+    for (const PatternMark &mark : m_marks) {
+        const double angle = at(mark.at);
+        drawMarkTexts(mark, onCanvas(pointAt(angle)), angle + direction * Pi / 2);
+    }
     return true;
 }
 
@@ -734,6 +806,16 @@ bool DrawingMapping::dashedPath(const std::vector<QPointF> &points, DashAlignmen
             piece.push_back(points[++i]);
         piece.push_back(pointAt(i, dash.end));
         m_canvas.drawPolyline(piece.data(), qsizetype(piece.size()));
+    }
+    for (const PatternMark &mark : m_marks) {
+        std::size_t i = std::size_t(std::upper_bound(along.begin(), along.end(), mark.at) - along.begin());
+        i = std::min(i == 0 ? 0 : i - 1, points.size() - 2);
+        // A chord of no length has no direction: the nearest one before that has.
+        std::size_t j = i;
+        while (j > 0 && points[j + 1] == points[j])
+            --j;
+        const QPointF d = points[j + 1] - points[j];
+        drawMarkTexts(mark, pointAt(i, mark.at), std::atan2(-d.y(), d.x()));
     }
     return true;
 }

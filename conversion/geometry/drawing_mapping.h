@@ -3,6 +3,7 @@
 #include "canvas.h"
 #include "conversion_state.h"
 #include "dash_pattern.h"
+#include "pattern_text.h"
 #include "text_shapes.h"
 
 #include <QLineF>
@@ -63,7 +64,14 @@ public:
     {
         m_pattern = std::move(pattern);
         setPatternRunsOn(false);
+        if (m_texts)
+            setPatternTexts({}, 1);
     }
+    /// The texts that the current pattern carries, each drawn where the pattern places its element's end, at
+    /// `scale` times its size (the pattern's own scale; the block references' scale is added as for the pattern);
+    /// null: none. Texts are drawn only where the pattern is: not on a piece drawn continuous. Call after
+    /// setLinePattern(), which forgets them.
+    void setPatternTexts(SharedPatternTexts texts, double scale);
     const std::vector<double> &linePattern() const { return m_pattern; }
     /// While on, each bulgeSegment() takes the pattern on from where the segment before left it, the first from
     /// the pattern's start; while off, each is laid on its own with a dash at both ends.
@@ -170,6 +178,12 @@ private:
     bool placeDashes(double length, DashAlignment alignment, const std::vector<std::pair<double, double>> &reach);
     // A dash's ends on the canvas; a dot when they meet.
     void dashLine(QPointF a, QPointF b);
+    // The pattern's texts that stand at `mark`, at `p` on the canvas (twips, y down) on a line whose direction
+    // there is `direction` radians counter-clockwise from the x axis, as the picture shows it.
+    void drawMarkTexts(const PatternMark &mark, QPointF p, double direction);
+    // A text's glyphs, from their units through `toTwips` to twips (y up, before the shift), measured, and in
+    // the drawing pass drawn.
+    void drawGlyphs(const TextShapes &shapes, const QTransform &toTwips);
     void measureEllipse(double cx, double cy, double mx, double my, double ratio, double t0, double t1, bool mirrored);
     void ellipseInPixels(double cx, double cy, double mx, double my, double ratio, double t0, double t1,
                          bool mirrored);
@@ -207,6 +221,12 @@ private:
     std::vector<Dash> m_dashes;         // reused buffers for the dashes of one piece
     std::vector<Dash> m_rangeDashes;
     std::vector<QPointF> m_piece; // one dash of a path, canvas twips
+    SharedPatternTexts m_texts;         // what the pattern carries; null: nothing
+    double m_textScale = 1;             // the pattern's own scale, for its texts
+    std::vector<unsigned char> m_marked; // per element of the pattern: whether it carries a text
+    std::vector<PatternMark> m_marks;   // where those elements end along one piece, and a reused buffer
+    std::vector<PatternMark> m_rangeMarks;
+    double m_twipsPerUnit = 0;          // the pattern's units to twips, as patternInTwips() last made it
     bool m_runOn = false; // bulgeSegment() runs the pattern on from one segment to the next
     double m_phase = 0;   // how far into the pattern (twips) the next segment starts, when running on
     QTransform m_block;
@@ -219,4 +239,5 @@ private:
     double m_rotation = 0;    // its turn, degrees, when a similarity
     bool m_mirrors = false;   // it turns the drawing over
     std::vector<QPointF> m_points; // the polyline being drawn, in canvas twips; kept, as a text hands on thousands
+    std::vector<QPointF> m_strokePoints; // a glyph's stroke, canvas twips; apart, as a path's texts come amid its points
 };

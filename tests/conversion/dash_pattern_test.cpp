@@ -124,4 +124,73 @@ TEST(DashPlacement, PhaseRunsOnAcrossPieces)
     EXPECT_DOUBLE_EQ(PhaseAfter(Dashed, 25, 10), 5);
     EXPECT_DOUBLE_EQ(PhaseAfter(std::vector<double>{0, 0}, 3, 10), 0);
 }
+// Marks: where the elements that carry something end.
+struct MarkCase
+{
+    const char *name;
+    std::vector<double> pattern;
+    std::vector<unsigned char> marked;
+    double length;
+    DashAlignment alignment;
+    double phase;
+    std::vector<std::pair<double, std::size_t>> want; // where, which element
+};
+
+class PatternMarks : public testing::TestWithParam<MarkCase>
+{
+};
+
+TEST_P(PatternMarks, StandWhereTheirElementsEnd)
+{
+    const MarkCase &c = GetParam();
+    std::vector<Dash> dashes, plain;
+    std::vector<PatternMark> marks{{-1, 9, 0}}; // cleared by the call
+    ASSERT_TRUE(PlaceDashes(c.pattern, c.length, c.alignment, 0, c.length, dashes, c.phase, c.marked, &marks));
+    ASSERT_EQ(marks.size(), c.want.size());
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        EXPECT_NEAR(marks[i].at, c.want[i].first, 1e-9) << "mark " << i;
+        EXPECT_EQ(marks[i].element, c.want[i].second) << "mark " << i;
+        if (i > 0)
+            EXPECT_GT(marks[i].order, marks[i - 1].order) << "mark " << i;
+    }
+    // The dashes are those of the pattern without marks.
+    ASSERT_TRUE(PlaceDashes(c.pattern, c.length, c.alignment, 0, c.length, plain, c.phase));
+    EXPECT_EQ(runs(dashes), runs(plain));
+}
+
+const std::vector<double> GasLike{20, -10, -10};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PatternMarks,
+    testing::Values(
+        // 240 holds six patterns, end dashes of 10: each pattern starts at -10 + 40 j, its first gap ends 30 on.
+        MarkCase{"ends", GasLike, {0, 1, 0}, 240, DashAlignment::Ends, 0,
+                 {{20, 1}, {60, 1}, {100, 1}, {140, 1}, {180, 1}, {220, 1}}},
+        // Two marked elements in one pattern, in order along the piece.
+        MarkCase{"twoInAPattern", GasLike, {1, 1, 0}, 80, DashAlignment::Ends, 0, {{10, 0}, {20, 1}, {50, 0}, {60, 1}}},
+        // Around a closed piece the patterns stretch: 100 holds two, each 50 long.
+        MarkCase{"closed", GasLike, {0, 1, 0}, 100, DashAlignment::Closed, 0, {{37.5, 1}, {87.5, 1}}},
+        // Running on from 25 into the pattern, inside the marked gap: its end is 5 on.
+        MarkCase{"runOn", GasLike, {0, 1, 0}, 50, DashAlignment::RunOn, 25, {{5, 1}, {45, 1}}},
+        // A mark on a piece's very end belongs to the piece that runs on from there.
+        MarkCase{"runOnEndsOnAMark", GasLike, {0, 1, 0}, 30, DashAlignment::RunOn, 0, {}},
+        MarkCase{"runOnStartsOnAMark", GasLike, {0, 1, 0}, 10, DashAlignment::RunOn, 30, {{0, 1}}},
+        // A mark list that does not match the pattern marks nothing.
+        MarkCase{"mismatched", GasLike, {1}, 240, DashAlignment::Ends, 0, {}}),
+    [](const testing::TestParamInfo<MarkCase> &info) { return info.param.name; });
+
+TEST(PatternMarks, StretchMakesOnlyTheMarksNearIt)
+{
+    // A piece a million patterns long of which 100 shows: a few marks, each near the stretch.
+    std::vector<Dash> dashes;
+    std::vector<PatternMark> marks;
+    const std::vector<unsigned char> marked{0, 1, 0};
+    ASSERT_TRUE(PlaceDashes(GasLike, 40e6, DashAlignment::Ends, 15000, 15100, dashes, 0, marked, &marks));
+    ASSERT_FALSE(marks.empty());
+    EXPECT_LE(marks.size(), 6u);
+    for (const PatternMark &m : marks) {
+        EXPECT_GE(m.at, 15000 - 80);
+        EXPECT_LE(m.at, 15100 + 80);
+    }
+}
 } // namespace

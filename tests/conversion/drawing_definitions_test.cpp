@@ -119,6 +119,54 @@ TEST(DrawingDefinitions, TextStylesAreKeptByNameAndHandle)
     EXPECT_EQ(d.textStyleHandles, (QHash<QByteArray, QByteArray>{{"1A", "NOTES"}, {"1B", "TITLE"}}));
 }
 
+TEST(DrawingDefinitions, LinetypeElementsKeepTheTextsTheyCarry)
+{
+    const DrawingDefinitions d = definitionsOf(
+        section("TABLES",
+                table("LTYPE",
+                      // A dash, a gap with a text, a gap: as CAD writes a gas line.
+                      "0\nLTYPE\n5\n1F\n2\nGas\n70\n0\n3\nGas ---- GAS ----\n72\n65\n73\n3\n40\n40\n"
+                      "49\n20\n74\n0\n49\n-10\n74\n10\n75\n0\n340\n1a\n46\n2.5\n50\n30\n44\n-3\n45\n-1.5\n"
+                      "9\nGAS\n49\n-10\n74\n0\n"
+                      // Starting with a gap that holds a text: the gap moves to the end, and its text with it.
+                      // A shape keeps its length and carries nothing drawn; a text element without text too.
+                      "0\nLTYPE\n2\nLEADING\n73\n4\n49\n-5\n74\n3\n340\n1A\n9\nW\n49\n10\n74\n0\n"
+                      "49\n-5\n74\n4\n75\n130\n340\n1B\n46\n1\n49\n-5\n74\n2\n340\n1A\n"
+                      // Dashes alone carry nothing.
+                      "0\nLTYPE\n2\nDASHED\n73\n2\n49\n20\n74\n0\n49\n-10\n74\n0\n"
+                      // A text on a continuous linetype is dropped with its pattern.
+                      "0\nLTYPE\n2\nSOLIDTEXT\n73\n1\n49\n10\n74\n2\n9\nX\n")) +
+        "0\nEOF\n");
+    const std::vector<double> *gas = d.linetypes.find("GAS");
+    ASSERT_NE(gas, nullptr);
+    EXPECT_EQ(*gas, (std::vector<double>{20, -10, -10}));
+    const std::vector<LinetypeText> *texts = d.linetypes.findTexts("gas");
+    ASSERT_NE(texts, nullptr);
+    ASSERT_EQ(texts->size(), 1u);
+    const LinetypeText &text = texts->front();
+    EXPECT_EQ(text.element, 1u);
+    EXPECT_EQ(text.text, "GAS");
+    EXPECT_EQ(text.styleHandle, "1A");
+    EXPECT_EQ(text.scale, 2.5);
+    EXPECT_EQ(text.rotationDegrees, 30);
+    EXPECT_EQ(text.x, -3);
+    EXPECT_EQ(text.y, -1.5);
+    EXPECT_EQ(text.flags, LinetypeText::Text | LinetypeText::Upright);
+
+    EXPECT_EQ(*d.linetypes.find("LEADING"), (std::vector<double>{10, -5, -5, -5}));
+    texts = d.linetypes.findTexts("LEADING");
+    ASSERT_NE(texts, nullptr);
+    ASSERT_EQ(texts->size(), 1u);
+    EXPECT_EQ(texts->front().element, 3u);
+    EXPECT_EQ(texts->front().text, "W");
+    EXPECT_EQ(texts->front().flags, LinetypeText::Text | LinetypeText::AbsoluteRotation);
+    EXPECT_EQ(texts->front().scale, 1); // none written
+
+    EXPECT_EQ(d.linetypes.findTexts("DASHED"), nullptr);
+    EXPECT_EQ(d.linetypes.find("SOLIDTEXT"), nullptr);
+    EXPECT_EQ(d.linetypes.findTexts("SOLIDTEXT"), nullptr);
+}
+
 TEST(DrawingDefinitions, ArrowSizeIsTheDimensionStylesSizeTimesItsScale)
 {
     struct Case

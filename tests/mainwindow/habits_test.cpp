@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
 #include <QWheelEvent>
@@ -456,5 +457,99 @@ TEST_F(Habits, TheLayersPanelListsTheLayersAsTheFileSaysAndItsBoxesRedraw)
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
     EXPECT_EQ(litRows(), walls);
+}
+} // namespace
+
+namespace {
+TEST_F(Habits, QuickCtrlWheelNotchesAddUpInsteadOfBeingDropped)
+{
+    openLarge();
+    // Two notches queued, then one turned: the queued two arrive while its zoom converts.
+    for (int i = 0; i < 2; ++i) {
+        const QPointF at(100, 100);
+        QCoreApplication::postEvent(canvasView(), new QWheelEvent(at, canvasView()->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                                                  Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false));
+    }
+    wheel({100, 100}, {0, 120}, Qt::ControlModifier);
+    double multiplier = 0;
+    ASSERT_TRUE(ParseSettingNumber(control<QLineEdit>("multiplierBox")->text(), multiplier));
+    // Three notches' worth, whether they came as one zoom and two added up or as three.
+    double two = 0, three = 0;
+    ParseSettingNumber(MultiplierText(ZoomedMultiplier(ZoomedMultiplier(17.8, 1), 1)), two);
+    ParseSettingNumber(MultiplierText(ZoomedMultiplier(ZoomedMultiplier(ZoomedMultiplier(17.8, 1), 1), 1)), three);
+    EXPECT_GT(multiplier, two);
+    EXPECT_NEAR(multiplier, three, 0.2);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(Habits, ALayerOffOrFrozenInTheFileStartsUncheckedAndUndrawn)
+{
+    // Flags 1: frozen; a negative colour: off; both draw nothing until their box is switched on.
+    const QByteArray dxf = "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+                           "0\nLAYER\n2\nShown\n70\n0\n62\n7\n"
+                           "0\nLAYER\n2\nFrozen\n70\n1\n62\n7\n"
+                           "0\nLAYER\n2\nOff\n70\n0\n62\n-7\n"
+                           "0\nENDTAB\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           "0\nLINE\n8\nFrozen\n10\n1\n20\n5\n11\n10\n21\n5\n"
+                           "0\nLINE\n8\nOff\n10\n1\n20\n10\n11\n10\n21\n10\n"
+                           "0\nENDSEC\n0\nEOF\n";
+    open(folder.write(QStringLiteral("hidden.dxf"), dxf));
+    ASSERT_EQ(window.conversionState().DrawingReady, 1);
+    auto *list = control<QListWidget>("layerList");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(list->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked);
+    const auto lit = [&] {
+        const QImage image = window.canvas().image();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += (image.pixel(x, y) & 0xFFFFFF) != 0;
+        return count;
+    };
+    EXPECT_EQ(lit(), 0);
+    list->item(1)->setCheckState(Qt::Checked);
+    EXPECT_GT(lit(), 100);
+}
+} // namespace
+
+namespace {
+TEST_F(Habits, AfterAFitCtrlWheelStillKeepsThePointUnderThePointerAlsoNearTheEdge)
+{
+    // A drawing far from the origin, fitted: its picture no longer starts at the origin.
+    control<QLineEdit>("multiplierBox")->setText(QStringLiteral("1"));
+    open(writeDxf(QStringLiteral("far.dxf"), LineEntity(5000, 5000, 5010, 5004)));
+    activate();
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    ASSERT_NE(control<QLineEdit>("multiplierBox")->text(), QStringLiteral("1"));
+
+    // The drawing's point under viewport pixel `at`, as the status bar says it.
+    const auto pointedAt = [&](QPoint at) {
+        const QPointF local(at - canvasView()->pos());
+        QMouseEvent move(QEvent::MouseMove, local, canvasView()->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvasView(), &move);
+        static const QRegularExpression xy(QStringLiteral("x (-?[0-9.]+)  y (-?[0-9.]+)"));
+        const QRegularExpressionMatch m = xy.match(window.statusText());
+        EXPECT_TRUE(m.hasMatch()) << window.statusText().toStdString();
+        return QPointF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    };
+    // In at the middle, in and out again by the picture's top left corner, where the view may show
+    // background beyond the picture so that the point stays put.
+    const std::pair<QPoint, int> turns[] = {{{300, 200}, 120}, {{4, 4}, 120}, {{4, 4}, -120}, {{4, 4}, -120}};
+    for (const auto &[at, delta] : turns) {
+        SCOPED_TRACE(testing::Message() << at.x() << "," << at.y() << " by " << delta);
+        const QPointF before = pointedAt(at);
+        const QString multiplierBefore = control<QLineEdit>("multiplierBox")->text();
+        wheel(at - canvasView()->pos(), {0, delta}, Qt::ControlModifier);
+        ASSERT_NE(control<QLineEdit>("multiplierBox")->text(), multiplierBefore);
+        double multiplier = 0;
+        ASSERT_TRUE(ParseSettingNumber(control<QLineEdit>("multiplierBox")->text(), multiplier));
+        const QPointF after = pointedAt(at);
+        // Within a pixel and a half of the new scale.
+        EXPECT_NEAR(after.x(), before.x(), 1.5 / multiplier);
+        EXPECT_NEAR(after.y(), before.y(), 1.5 / multiplier);
+    }
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
 }
 } // namespace

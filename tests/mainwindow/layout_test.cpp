@@ -149,13 +149,15 @@ TEST_F(MainWindowStart, TabsThroughTheControlsInDesignOrder)
     activate();
     control<QWidget>("openButton")->setFocus(Qt::TabFocusReason);
     QStringList order;
-    for (int i = 0; i < 14; ++i) {
+    for (int i = 0; i < 18; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    // The swatches take their designed places, 8 and 14, after the settings boxes.
+    // The swatches take their designed places, 8 and 14, after the settings boxes; the settings beyond
+    // the design follow the designed controls.
     EXPECT_EQ(order, QStringList({"openButton", "saveButton", "helpButton", "aboutButton", "multiplierBox", "drawWidthBox", "marginBox",
-                                  "applyButton", "lineColorSwatch", "backColorSwatch", "verticalBar", "horizontalBar", "newsLink", "openButton"}));
+                                  "applyButton", "lineColorSwatch", "backColorSwatch", "verticalBar", "horizontalBar", "newsLink",
+                                  "dpiBox", "drawingColorsBox", "linetypesBox", "lineWeightsChoice", "openButton"}));
 }
 
 TEST_F(MainWindowStart, StartsWithABlackCanvasTheDesignSettingsAndNoDrawing)

@@ -8,6 +8,12 @@
 MainWindowTest::MainWindowTest()
 {
     SetBeeper([this] { ++beeps; });
+    prepare(window);
+    window.load();
+}
+
+void MainWindowTest::prepare(MainWindow &target)
+{
     Dialogs dialogs;
     dialogs.openFileName = [this](QWidget *, const QString &title, const QString &filter, const QString &folder) {
         asked.push_back({QStringLiteral("open"), title, filter, folder});
@@ -47,15 +53,16 @@ MainWindowTest::MainWindowTest()
         if (whileWarning)
             whileWarning();
     };
-    window.setDialogs(std::move(dialogs));
+    target.setDialogs(std::move(dialogs));
     // Nothing leaves the machine: the news comes from a port where nothing listens.
     NewsSource news;
     news.remote = QUrl(QStringLiteral("http://127.0.0.1:9/Documents/vantorel"));
     news.localPath = folder.path(QStringLiteral("vantorel"));
     news.timeout = std::chrono::seconds(5);
     news.maxBytes = 64 * 1024;
-    window.setNewsSource(news);
-    window.load();
+    target.setNewsSource(news);
+    // The window remembers into the test's folder, never into the user's settings.
+    target.setMemory(memoryPath());
 }
 
 MainWindowTest::~MainWindowTest()

@@ -54,6 +54,10 @@ protected:
     void save(const QString &name);
     /// Shows the window and makes it the active one, so that focus moves as for a user.
     void activate();
+    /// Gives `target` this test's dialogs, its news source and its memory file; call before its load.
+    void prepare(MainWindow &target);
+    /// Where the windows of this test remember their size and settings.
+    QString memoryPath() { return folder.path(QStringLiteral("memory.ini")); }
 
     MainWindow window;
     TestFolder folder;

@@ -155,3 +155,19 @@ TEST_F(Settings, ANewColourReachesTheCanvasOnlyAtTheNextConversion)
     EXPECT_EQ(window.canvas().image().pixel(0, 0), QColor(Qt::blue).rgb());
 }
 } // namespace
+
+namespace {
+TEST_F(Settings, ApplyAtASmallerMultiplierNeverShrinksTheCanvas)
+{
+    open(writeDxf(QStringLiteral("large.dxf"), LargeDrawing()));
+    const float width = window.canvas().width();
+    const float height = window.canvas().height();
+    ASSERT_GT(width, 10410.0f);
+    control<QLineEdit>("multiplierBox")->setText(QStringLiteral("5"));
+    click("applyButton");
+    ASSERT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(window.conversionState().DxfMultiplier, QStringLiteral("5"));
+    EXPECT_EQ(window.canvas().width(), width);
+    EXPECT_EQ(window.canvas().height(), height);
+}
+} // namespace

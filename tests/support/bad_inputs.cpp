@@ -218,6 +218,25 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
                   "0\nLTYPE\n2\nDASHED\n70\n0\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n49\n-0.25\n" +
                   millionElements);
     const QByteArray badScaleHeader = "0\nSECTION\n2\nHEADER\n9\n$LTSCALE\n40\n-3\n9\n$LWDISPLAY\n290\n1\n0\nENDSEC\n";
+    // Texts in linetypes that have nothing to draw, or far too much: no text, a height of a million units or none,
+    // a turn and an offset beyond any picture, a style handle that names nothing.
+    const auto textElement = [](const QByteArray &codes) {
+        return "73\n3\n49\n2\n74\n0\n49\n-1\n74\n2\n75\n0\n" + codes + "49\n-1\n74\n0\n";
+    };
+    const QByteArray textLinetypes =
+        linetypes("0\nLTYPE\n2\nNOTEXT\n70\n0\n72\n65\n" + textElement("340\nFFFF\n46\n0.5\n50\n0\n") +
+                  "0\nLTYPE\n2\nHUGE\n70\n0\n72\n65\n" + textElement("340\n0\n46\n1000000\n9\nBIG\n") +
+                  "0\nLTYPE\n2\nNOHEIGHT\n70\n0\n72\n65\n" + textElement("46\n0\n9\nZ\n") +
+                  "0\nLTYPE\n2\nBELOW\n70\n0\n72\n65\n" + textElement("46\n-4\n9\nN\n") +
+                  "0\nLTYPE\n2\nFARAWAY\n70\n0\n72\n65\n" +
+                  textElement("74\n11\n46\n1e300\n50\n1e308\n44\n1e308\n45\n-1e308\n9\nFAR\n") +
+                  "0\nLTYPE\n2\nSHAPES\n70\n0\n72\n65\n" + textElement("74\n4\n75\n99999\n46\n1e300\n"));
+    QByteArray textLinetypeEntities;
+    for (const char *name : {"NOTEXT", "HUGE", "NOHEIGHT", "BELOW", "FARAWAY", "SHAPES"})
+        textLinetypeEntities += QByteArray("0\nLINE\n6\n") + name + "\n10\n0\n20\n1\n11\n20\n21\n3\n0\nCIRCLE\n6\n" +
+                                name + "\n10\n10\n20\n10\n40\n5\n0\nARC\n6\n" + name +
+                                "\n10\n10\n20\n10\n40\n8\n50\n10\n51\n200\n0\nLWPOLYLINE\n6\n" + name +
+                                "\n90\n3\n70\n128\n10\n0\n20\n0\n10\n9\n20\n0\n42\n0.5\n10\n9\n20\n9\n";
     const OddRow odd[] = {
         // A table without its block; leader texts of a long value, a style handle that names
         // nothing, and a context that never closes; a definition with no tag.
@@ -286,6 +305,7 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
              EntitiesDxf("0\nLINE\n6\nDASHED\n48\n-1\n11\n20\n21\n3\n0\nLINE\n6\nDASHED\n48\n-1e-300\n11\n3\n21\n20\n"
                          "0\nLINE\n6\nDASHED\n48\n1e308\n11\n9\n21\n9\n0\nLINE\n6\nDASHED\n48\n0\n11\n1\n21\n9\n")},
         {"linetypeUnknown", linetypeTable + EntitiesDxf("0\nLINE\n6\nNOSUCH\n11\n20\n21\n3\n0\nLINE\n6\nBYBLOCK\n11\n3\n21\n20\n")},
+        {"linetypeTextsOdd", textLinetypes + EntitiesDxf(textLinetypeEntities)},
         {"lineWeightHuge", badScaleHeader + EntitiesDxf("0\nLINE\n370\n1000000\n11\n20\n21\n3\n0\nLINE\n370\n-1000000\n11\n3\n21\n20\n")},
         // Vast, dense arrays of a block that draws nothing anywhere: missing, or containing itself.
         {"missingBlockVastArray", EntitiesDxf("0\nINSERT\n2\nNOWHERE\n70\n10000\n71\n10000\n44\n0.001\n45\n0.001\n"
@@ -308,6 +328,13 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     add(QStringLiteral("linetypeScaleNaN"), folder.write(QStringLiteral("linetypeScaleNaN.dxf"), nanScale),
         QStringLiteral("type mismatch: expected a number, found \"nan\""),
         lineCount(nanScale.left(nanScale.indexOf("nan\n"))) + 1);
+    // So does a text's turn that is no number.
+    const QByteArray nanTurn = linetypes("0\nLTYPE\n2\nTURN\n70\n0\n72\n65\n" +
+                                         textElement("50\nnan\n9\nT\n")) +
+                               EntitiesDxf("0\nLINE\n6\nTURN\n11\n3\n21\n20\n");
+    add(QStringLiteral("linetypeTextTurnNaN"), folder.write(QStringLiteral("linetypeTextTurnNaN.dxf"), nanTurn),
+        QStringLiteral("type mismatch: expected a number, found \"nan\""),
+        lineCount(nanTurn.left(nanTurn.indexOf("nan\n"))) + 1);
     // A million units of line under a pattern of a millionth, at a multiplier that makes it 20,000 pixels:
     // drawn continuous, as the pattern is far below a pixel, in bounded time.
     BadInput *vastLine = add(QStringLiteral("linetypeFineOnAVastLine"),
