@@ -235,6 +235,7 @@ void MainWindow::connectControls()
     connect(m_multiplierBox, &QLineEdit::textEdited, this, &MainWindow::followMultiplier);
     connect(m_pictureControls->dpiBox(), &QLineEdit::textEdited, this, &MainWindow::followDpi);
     connect(m_pictureControls, &PictureControls::switched, this, &MainWindow::switchPicture);
+    connect(m_pictureControls, &PictureControls::layoutChosen, this, &MainWindow::chooseLayout);
     connect(m_lineColorSwatch, &Swatch::clicked, this, [this] { chooseColor(m_lineColorSwatch); });
     connect(m_backColorSwatch, &Swatch::clicked, this, [this] { chooseColor(m_backColorSwatch); });
     // Tracking is on, so a thumb being dragged moves the canvas as it goes.
@@ -317,6 +318,7 @@ DrawingSettings MainWindow::settings() const
         .linetypes = switches.linetypes,
         .lineWeights = switches.lineWeights,
         .layerSwitches = m_layerSwitches,
+        .layout = m_pictureControls->layout(),
     };
 }
 
@@ -394,6 +396,7 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
     DrawingSettings opening = settings();
     opening.fit = false;
     opening.layerSwitches.clear();
+    opening.layout.clear(); // a drawing opens on its model space
     ConversionRun run(m_state, opening, std::make_unique<RasterCanvas>());
     PrepareNewDrawing(run.state, *run.canvas, path);
     const ConversionRun::Outcome outcome = convert(run, {}, false);
@@ -401,6 +404,7 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
         m_fitToDrawing = false;
         m_layerSwitches.clear();
         listLayers();
+        offerLayouts();
         showFileName();
         return;
     }
@@ -428,6 +432,7 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
         m_fitToDrawing = false;
         m_layerSwitches.clear();
         listLayers();
+        offerLayouts();
         showFileName();
     } else {
         m_multiplierBox->setText(typed);
@@ -611,6 +616,7 @@ void MainWindow::takeOver(ConversionRun &run)
     applyViewport(run.viewport);
     fitBarsToView();
     m_shownSwitches = {run.settings.drawingColors, run.settings.linetypes, run.settings.lineWeights};
+    m_shownLayout = run.settings.layout;
     showScale();
     showPictureSize();
 }
@@ -840,6 +846,36 @@ void MainWindow::switchPicture()
         return;
     if (!redrawInPlace())
         m_pictureControls->setSwitches(m_shownSwitches);
+}
+
+// The open drawing's layouts, for the chooser. Model space is drawn without reading the layouts, which
+// follow the entities: the file is read once more for them.
+void MainWindow::offerLayouts()
+{
+    QStringList names{QStringLiteral("Model")};
+    try {
+        const WaitCursor wait;
+        names = ListLayouts(m_state.DxfFileName);
+    } catch (const ConversionError &) {
+        // The drawing was read a moment ago: whatever stops this leaves model space alone on offer.
+    }
+    m_pictureControls->setLayouts(names);
+}
+
+// Another layout chosen: its sheet (or model space) is drawn from its own origin, as a drawing opens; a
+// failed or cancelled conversion puts the chooser back on the layout shown.
+void MainWindow::chooseLayout()
+{
+    if (m_state.DxfFileName.isEmpty())
+        return;
+    DrawingSettings chosen = settings();
+    chosen.fit = false;
+    ConversionRun run(m_state, chosen, std::make_unique<RasterCanvas>());
+    PrepareNewDrawing(run.state, *run.canvas, m_state.DxfFileName);
+    if (convert(run) == ConversionRun::Outcome::Converted)
+        m_fitToDrawing = false;
+    else
+        m_pictureControls->setLayout(m_shownLayout);
 }
 
 // Apply, with the view left where it stands: a switch changes how the drawing is drawn, not where one

@@ -133,6 +133,8 @@ private:
     void followDpi(const QString &text);
     void showScale();
     void switchPicture();
+    void chooseLayout();
+    void offerLayouts();
     std::unique_ptr<QSettings> openMemory() const;
     void recall();
     void remember() const;
@@ -168,6 +170,7 @@ private:
     PictureControls *m_pictureControls = nullptr;
     bool m_byDpi = false; // the dpi box, typed last, sets the multiplier; else the multiplier box holds
     PictureControls::Switches m_shownSwitches; // as the picture shown was drawn
+    QString m_shownLayout;                     // the layout the picture shown is of; empty: Model
     QString m_memoryPath; // empty: the user's own settings
 
     // The pan state: the pointer at the last movement of a drag (twips), the

@@ -25,6 +25,12 @@ PictureControls::PictureControls(QWidget *parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 4, 0);
     row->setSpacing(6);
 
+    m_layouts = new QComboBox(this);
+    m_layouts->setObjectName(QStringLiteral("layoutChooser"));
+    m_layouts->setToolTip(tr("Model space, or a sheet of the drawing as it is plotted."));
+    m_layouts->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_layouts->hide();
+
     m_dpiLabel = new QLabel(tr("dpi"), this);
     m_dpiBox = new QLineEdit(this);
     m_dpiBox->setObjectName(QStringLiteral("dpiBox"));
@@ -50,6 +56,7 @@ PictureControls::PictureControls(QWidget *parent) : QWidget(parent)
     m_lineWeights->addItem(tr("Lineweights off"));
     m_lineWeights->setToolTip(tr("Lines as wide as their lineweights: as the drawing shows them, always or never."));
 
+    row->addWidget(m_layouts);
     row->addWidget(m_dpiLabel);
     row->addWidget(m_dpiBox);
     row->addWidget(m_drawingColors);
@@ -60,6 +67,24 @@ PictureControls::PictureControls(QWidget *parent) : QWidget(parent)
     connect(m_drawingColors, &QCheckBox::toggled, this, &PictureControls::switched);
     connect(m_linetypes, &QCheckBox::toggled, this, &PictureControls::switched);
     connect(m_lineWeights, &QComboBox::currentIndexChanged, this, &PictureControls::switched);
+    connect(m_layouts, &QComboBox::currentIndexChanged, this, &PictureControls::layoutChosen);
+}
+
+void PictureControls::setLayouts(const QStringList &names)
+{
+    const QSignalBlocker quiet(m_layouts);
+    m_layouts->clear();
+    m_layouts->addItems(names);
+    m_layouts->setCurrentIndex(0);
+    m_layouts->setVisible(names.size() > 1);
+}
+
+QString PictureControls::layout() const { return m_layouts->currentIndex() > 0 ? m_layouts->currentText() : QString(); }
+
+void PictureControls::setLayout(const QString &name)
+{
+    const QSignalBlocker quiet(m_layouts);
+    m_layouts->setCurrentIndex(name.isEmpty() ? 0 : std::max(0, m_layouts->findText(name)));
 }
 
 PictureControls::Switches PictureControls::switches() const
@@ -82,7 +107,10 @@ void PictureControls::setSwitches(const Switches &switches)
     }
 }
 
-QList<QWidget *> PictureControls::focusOrder() const { return {m_dpiBox, m_drawingColors, m_linetypes, m_lineWeights}; }
+QList<QWidget *> PictureControls::focusOrder() const
+{
+    return {m_layouts, m_dpiBox, m_drawingColors, m_linetypes, m_lineWeights};
+}
 
 QString PictureControls::lineWeightsName(LineWeights weights)
 {

@@ -9,8 +9,9 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-// The row of settings beyond the designed ones, at the right of the status bar: the dpi that stands for
-// the multiplier, the drawing's own colours, linetypes and lineweights.
+// The row of settings beyond the designed ones, at the right of the status bar: the layout drawn (where
+// the drawing has sheets), the dpi that stands for the multiplier, the drawing's own colours, linetypes
+// and lineweights.
 class PictureControls : public QWidget
 {
     Q_OBJECT
@@ -32,6 +33,14 @@ public:
     void setSwitches(const Switches &switches);
 
     QLineEdit *dpiBox() const { return m_dpiBox; }
+
+    /// Offers `names` (Model first, then the sheets) and shows Model; the chooser shows only where there
+    /// is a sheet to choose. Does not tell layoutChosen().
+    void setLayouts(const QStringList &names);
+    /// The layout chosen: empty for Model.
+    QString layout() const;
+    /// Shows `name` chosen (empty: Model) without telling layoutChosen().
+    void setLayout(const QString &name);
     /// The controls in keyboard order.
     QList<QWidget *> focusOrder() const;
 
@@ -43,8 +52,11 @@ public:
 signals:
     /// A check box or the lineweights choice was changed by the user.
     void switched();
+    /// Another layout was chosen by the user.
+    void layoutChosen();
 
 private:
+    QComboBox *m_layouts = nullptr;
     QLabel *m_dpiLabel = nullptr;
     QLineEdit *m_dpiBox = nullptr;
     QCheckBox *m_drawingColors = nullptr;
