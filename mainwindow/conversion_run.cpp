@@ -39,14 +39,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
         case QEvent::Wheel:
             // Ctrl+wheel goes on, so that notches turned meanwhile add up into the next zoom.
             if (static_cast<QWheelEvent *>(event)->modifiers() & Qt::ControlModifier)
                 return false;
             return held(watched);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
         case QEvent::KeyPress:
         case QEvent::Shortcut:
         case QEvent::ContextMenu:
