@@ -2,6 +2,7 @@
 
 #include "conversion_error.h"
 #include "numbers.h"
+#include "segment_clip.h"
 #include "span_fill.h"
 #include "strip_recorder.h"
 
@@ -48,27 +49,13 @@ QPointF onPainterGrid(double x, double y) { return {RoundHalfEven(x * 64) / 64, 
 
 bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
-// Liang-Barsky: clips the segment to the rectangle; false when nothing is left.
+// Clips the segment to the rectangle; false when nothing is left.
 bool clipSegment(QPointF &p, QPointF &q, const QRectF &r)
 {
-    double t0 = 0, t1 = 1;
+    double t0, t1;
     const double dx = q.x() - p.x(), dy = q.y() - p.y();
-    const double pk[4] = {-dx, dx, -dy, dy};
-    const double qk[4] = {p.x() - r.left(), r.right() - p.x(), p.y() - r.top(), r.bottom() - p.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (pk[i] == 0) {
-            if (qk[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = qk[i] / pk[i];
-        if (pk[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
+    if (!ClipParameters(p, QPointF(dx, dy), r, t0, t1))
+        return false;
     const QPointF a = p;
     p = QPointF(a.x() + t0 * dx, a.y() + t0 * dy);
     q = QPointF(a.x() + t1 * dx, a.y() + t1 * dy);

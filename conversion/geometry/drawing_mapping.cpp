@@ -6,6 +6,7 @@
 #include "ellipse_dots.h"
 #include "conversion_error.h"
 #include "numbers.h"
+#include "segment_clip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -517,31 +518,6 @@ void DrawingMapping::endlessLine(QPointF base, QPointF direction, bool ray)
 }
 
 namespace {
-// The parameters t0 <= t1 of the part of p + t d (t from 0 to 1) inside `box` (Liang and Barsky); false when
-// none is.
-bool clipParameters(QPointF p, QPointF d, const QRectF &box, double &t0, double &t1)
-{
-    t0 = 0;
-    t1 = 1;
-    const double pk[4] = {-d.x(), d.x(), -d.y(), d.y()};
-    const double qk[4] = {p.x() - box.left(), box.right() - p.x(), p.y() - box.top(), box.bottom() - p.y()};
-    for (int i = 0; i < 4; ++i) {
-        if (pk[i] == 0) {
-            if (qk[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = qk[i] / pk[i];
-        if (pk[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    return true;
-}
-
 // An angle (radians) within one turn from 0, so that single precision keeps an arc's length.
 double withinTurn(double angle)
 {
@@ -677,7 +653,7 @@ bool DrawingMapping::dashedSegment(QPointF a, QPointF b)
         return false;
     std::vector<std::pair<double, double>> reach;
     double t0 = 0, t1 = 0;
-    if (clipParameters(a, d, canvasReach(), t0, t1))
+    if (ClipParameters(a, d, canvasReach(), t0, t1))
         reach.emplace_back(t0 * length, t1 * length);
     if (!placeDashes(length, m_runOn ? DashAlignment::RunOn : DashAlignment::Ends, reach))
         return false;
