@@ -1,5 +1,7 @@
 #include "clipping_canvas.h"
 
+#include <QPainterPathStroker>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -49,6 +51,35 @@ ClippingCanvas::Overlap ClippingCanvas::overlap(const QRectF &box) const
         return m_bounds.contains(box) ? Overlap::Inside : Overlap::Crossing;
     // A box within the outline's box may still cross its edges.
     return m_outline.contains(box) ? Overlap::Inside : Overlap::Crossing;
+}
+
+ClippingCanvas::Overlap ClippingCanvas::strokeOverlap(const QRectF &box) const
+{
+    const double h = halfPen();
+    return overlap(h > 0 ? box.adjusted(-h, -h, h, h) : box);
+}
+
+double ClippingCanvas::halfPen() const
+{
+    // The inner canvas draws at the line weight where it is wider than the draw width.
+    const int pen = std::max(m_drawWidth, m_lineWeight);
+    return pen > 1 ? pen * TwipsPerPixel / 2 : 0;
+}
+
+void ClippingCanvas::fillStroke(const QPointF *points, qsizetype count)
+{
+    QPainterPath centre;
+    centre.moveTo(points[0]);
+    for (qsizetype i = 1; i < count; ++i)
+        centre.lineTo(points[i]);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2 * halfPen());
+    stroker.setCapStyle(Qt::RoundCap);
+    stroker.setJoinStyle(Qt::RoundJoin);
+    QPainterPath outline = stroker.createStroke(centre);
+    if (count == 1) // a dot: createStroke() makes nothing of a path without length
+        outline.addEllipse(points[0], halfPen(), halfPen());
+    fillPath(outline);
 }
 
 bool ClippingCanvas::inside(QPointF p) const
@@ -115,20 +146,34 @@ void ClippingCanvas::cut(QPointF a, QPointF b, std::vector<double> &pieces) cons
 
 void ClippingCanvas::plotPoint(float x, float y)
 {
-    if (inside(QPointF(x, y)))
+    const QPointF p(x, y);
+    if (halfPen() == 0) {
+        if (inside(p))
+            m_inner.plotPoint(x, y);
+        return;
+    }
+    const Overlap o = strokeOverlap(QRectF(p, p));
+    if (o == Overlap::Inside)
         m_inner.plotPoint(x, y);
+    else if (o == Overlap::Crossing)
+        fillStroke(&p, 1);
 }
 
 void ClippingCanvas::drawLine(float x1, float y1, float x2, float y2)
 {
     const QPointF a(x1, y1), b(x2, y2);
-    const Overlap o = overlap(QRectF(a, b).normalized());
+    const Overlap o = strokeOverlap(QRectF(a, b).normalized());
     if (o == Overlap::Inside) {
         m_inner.drawLine(x1, y1, x2, y2);
         return;
     }
     if (o == Overlap::Outside)
         return;
+    if (halfPen() > 0) {
+        const QPointF ends[2] = {a, b};
+        fillStroke(ends, 2);
+        return;
+    }
     cut(a, b, m_pieces);
     for (std::size_t i = 0; i + 1 < m_pieces.size(); i += 2) {
         const QPointF p = a + (b - a) * m_pieces[i], q = a + (b - a) * m_pieces[i + 1];
@@ -140,13 +185,17 @@ void ClippingCanvas::drawPolyline(const QPointF *points, qsizetype count)
 {
     if (count < 1)
         return;
-    const Overlap o = overlap(boxAround(points, count));
+    const Overlap o = strokeOverlap(boxAround(points, count));
     if (o == Overlap::Inside) {
         m_inner.drawPolyline(points, count);
         return;
     }
     if (o == Overlap::Outside)
         return;
+    if (halfPen() > 0) {
+        fillStroke(points, count);
+        return;
+    }
     if (count == 1) {
         if (inside(points[0]))
             m_inner.drawPolyline(points, count);
@@ -179,7 +228,7 @@ void ClippingCanvas::drawPolyline(const QPointF *points, qsizetype count)
 
 void ClippingCanvas::drawCircle(float x, float y, float r)
 {
-    const Overlap o = overlap(QRectF(x - r, y - r, 2 * double(r), 2 * double(r)));
+    const Overlap o = strokeOverlap(QRectF(x - r, y - r, 2 * double(r), 2 * double(r)));
     if (o == Overlap::Inside)
         m_inner.drawCircle(x, y, r);
     else if (o == Overlap::Crossing)
@@ -188,7 +237,7 @@ void ClippingCanvas::drawCircle(float x, float y, float r)
 
 void ClippingCanvas::drawArc(float x, float y, float r, float start, float end)
 {
-    const Overlap o = overlap(QRectF(x - r, y - r, 2 * double(r), 2 * double(r)));
+    const Overlap o = strokeOverlap(QRectF(x - r, y - r, 2 * double(r), 2 * double(r)));
     if (o == Overlap::Inside) {
         m_inner.drawArc(x, y, r, start, end);
         return;

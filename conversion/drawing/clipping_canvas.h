@@ -13,7 +13,9 @@
 // outside is dropped before any work, what lies wholly inside goes on as it
 // came, and what crosses the edge goes on cut: segments and polylines cut at
 // the edge, circles and arcs as polylines within a quarter pixel, fills
-// intersected. Pens wider than a pixel may reach half their width past it.
+// intersected. What a pen wider than a pixel draws near the edge goes on as
+// the outline of its stroke, intersected, so that no part of its width
+// reaches past the edge.
 class ClippingCanvas final : public Canvas
 {
 public:
@@ -25,8 +27,16 @@ public:
     void clear() override { m_inner.clear(); }
     void setBackColor(Rgb color) override { m_inner.setBackColor(color); }
     void setForeColor(Rgb color) override { m_inner.setForeColor(color); }
-    void setDrawWidth(int pixels) override { m_inner.setDrawWidth(pixels); }
-    void setLineWeight(int pixels) override { m_inner.setLineWeight(pixels); }
+    void setDrawWidth(int pixels) override
+    {
+        m_drawWidth = pixels;
+        m_inner.setDrawWidth(pixels);
+    }
+    void setLineWeight(int pixels) override
+    {
+        m_lineWeight = pixels;
+        m_inner.setLineWeight(pixels);
+    }
     float width() const override { return m_inner.width(); }
     float height() const override { return m_inner.height(); }
     void setWidth(float twips) override { m_inner.setWidth(twips); }
@@ -44,6 +54,12 @@ public:
 private:
     enum class Overlap { Outside, Inside, Crossing };
     Overlap overlap(const QRectF &box) const;
+    // overlap() of what a stroke over `box` covers: grown by half the pen's width.
+    Overlap strokeOverlap(const QRectF &box) const;
+    // Half the width of the pen, twips; 0 for a one-pixel pen.
+    double halfPen() const;
+    // A wide pen's stroke along the points (twips), as the outline it covers, filled within the clip.
+    void fillStroke(const QPointF *points, qsizetype count);
     bool inside(QPointF p) const;
     // The parameters (0 to 1) along a to b of the pieces within the clip, as pairs.
     void cut(QPointF a, QPointF b, std::vector<double> &pieces) const;
@@ -56,4 +72,6 @@ private:
     std::vector<QLineF> m_edges; // its edges, when not a rectangle
     std::vector<double> m_pieces; // reused buffers
     std::vector<QPointF> m_run;
+    int m_drawWidth = 1;  // as the inner canvas was last given them
+    int m_lineWeight = 0;
 };

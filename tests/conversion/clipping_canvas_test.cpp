@@ -1,7 +1,10 @@
 #include "clipping_canvas.h"
+#include "raster_canvas.h"
 #include "recording_canvas.h"
 
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <functional>
 
@@ -100,4 +103,49 @@ TEST(ClippingCanvas, AnOutlineClipsToItsShape)
     clipped.fillPath(square);
     ASSERT_EQ(recording.drawing().size(), 1u);
     EXPECT_EQ(recording.drawing()[0], rec("fill", {100, 100, 150, 150}));
+}
+
+// A pen wider than a pixel is cut at the clip too, not half its width beyond it: each stroke that comes
+// near the edge, drawn at a line weight and at a draw width, leaves pixels up to the edge and none past it.
+TEST(ClippingCanvas, AWidePenStopsAtTheEdge)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(Canvas &)> draw;
+    };
+    // The clip: pixels 10 to 49 each way, on a canvas of 60 x 60 pixels.
+    const QRectF window(150, 150, 600, 600);
+    const QPointF corner[] = {{450, 450}, {740, 450}, {740, 900}};
+    const std::vector<Case> cases{
+        {"lineAcross", [](Canvas &c) { c.drawLine(0, 450, 900, 450); }},
+        {"lineAlongTheEdge", [](Canvas &c) { c.drawLine(745, 300, 745, 600); }},
+        {"polylineOut", [&](Canvas &c) { c.drawPolyline(corner, 3); }},
+        {"circleAcross", [](Canvas &c) { c.drawCircle(750, 450, 150); }},
+        {"arcAcross", [](Canvas &c) { c.drawArc(150, 450, 150, -1.5f, 1.5f); }},
+        {"dotAtTheEdge", [](Canvas &c) { c.plotPoint(745, 450); }},
+    };
+    for (const bool byWeight : {true, false}) {
+        for (const Case &row : cases) {
+            RasterCanvas raster;
+            raster.setWidth(900);
+            raster.setHeight(900);
+            ClippingCanvas clipped(raster, window);
+            if (byWeight)
+                clipped.setLineWeight(9);
+            else
+                clipped.setDrawWidth(9);
+            row.draw(clipped);
+            const QImage image = raster.image();
+            int inside = 0, outside = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    if (image.pixel(x, y) != 0xFFFFFFFF)
+                        continue;
+                    ++((x >= 10 && x < 50 && y >= 10 && y < 50) ? inside : outside);
+                }
+            EXPECT_GT(inside, 0) << row.name << (byWeight ? " weight" : " width");
+            EXPECT_EQ(outside, 0) << row.name << (byWeight ? " weight" : " width");
+        }
+    }
 }
