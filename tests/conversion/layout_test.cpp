@@ -441,3 +441,21 @@ TEST(Layout, APrintScaleFitsTheSheetToItsPaper)
         EXPECT_EQ(lines(c), (std::vector<RecordingCanvas::Call>{Rec("line", {0, 750, row.lineEnd, 750})})) << row.name;
     }
 }
+
+// A layer that is never plotted shows in model space, as CAD shows it, but leaves nothing on a sheet: neither
+// the sheet's own entities on it nor the model's seen through a viewport.
+TEST(Layout, LayersNeverPlottedLeaveNothingOnTheSheet)
+{
+    TestFolder folder;
+    SheetDrawing d;
+    d.model = line(-1, 0, 1, 0, "NOPLOT") + line(0, -1, 0, 1);
+    d.sheetA = window() + line(0, 0, 10, 0, "NOPLOT") + "67\n1\n";
+    Converted plotted = ConvertDxf(folder, d.dxf(), sheet("Sheet A"));
+    ASSERT_FALSE(plotted.error) << plotted.error->message().toStdString();
+    EXPECT_EQ(lines(plotted), (std::vector<RecordingCanvas::Call>{Rec("line", {750, 405, 750, 345})}));
+    DrawingSettings model;
+    model.multiplier = QStringLiteral("1");
+    Converted shown = ConvertDxf(folder, d.dxf(), model);
+    ASSERT_FALSE(shown.error) << shown.error->message().toStdString();
+    EXPECT_EQ(lines(shown).size(), 2u);
+}
