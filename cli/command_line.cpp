@@ -228,9 +228,9 @@ CommandLine ParseCommandLine(const QStringList &arguments)
         return usage(QStringLiteral("--list-layouts converts nothing; leave out --layout"));
     const bool sheet = !job.settings.layout.isEmpty() &&
                        job.settings.layout.compare(QLatin1String("Model"), Qt::CaseInsensitive) != 0;
-    if (sheet && (parser.isSet(size) || parser.isSet(maxSize) || parser.isSet(plotScale)))
-        return usage(QStringLiteral("--size, --max-size and --scale are for model space only; give a layout "
-                                    "--dpi or --multiplier instead"));
+    if (sheet && parser.isSet(plotScale))
+        return usage(QStringLiteral("--scale is for model space only: a layout is plotted at its own print scale; "
+                                    "give it --dpi, --multiplier, --size or --max-size instead"));
     if (job.settings.layout.compare(AllLayouts, Qt::CaseInsensitive) == 0 && job.output == StandardStream)
         return usage(QStringLiteral("--layout all writes several pictures; give --output FILE or --output-dir"));
     if (!job.output.isEmpty() && (job.inputs.size() > 1 || !job.outputDir.isEmpty()))

@@ -25,6 +25,7 @@ namespace {
 constexpr double PlacementHeight = 8730; // vertical threshold and offset of the first placement
 
 void applyPlan(ConversionState &state, const CanvasPlan &plan, Canvas &canvas, Viewport &viewport);
+MultiplierSetting adviceSetting(const PictureScale &scale);
 
 void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
                 QSizeF seed)
@@ -35,14 +36,16 @@ void sizeCanvas(ConversionState &state, const DrawingSettings &settings, Canvas 
     state.ShiftY = plan.shiftY;
     state.MaxX = plan.maxX;
     state.MaxY = plan.maxY;
-    // Advice on a picture too large is in the setting the user gave: the multiplier before the plot
-    // scale, or the dpi.
-    const PictureScale &scale = state.Scale;
-    CheckCanvasPlan(plan, settings.fit, seed, state.DxfMultiplier,
-                    scale.fromDpi ? MultiplierSetting{"dpi", 25.4 / (scale.unit.millimetres * scale.plotScale)}
-                                  : MultiplierSetting{"multiplier", 1 / scale.plotScale},
-                    canvas.sizeLimit());
+    CheckCanvasPlan(plan, settings.fit, seed, state.DxfMultiplier, adviceSetting(state.Scale), canvas.sizeLimit());
     applyPlan(state, plan, canvas, viewport);
+}
+
+// Advice on a picture too large is in the setting the user gave: the multiplier before the plot scale, or the
+// dpi.
+MultiplierSetting adviceSetting(const PictureScale &scale)
+{
+    return scale.fromDpi ? MultiplierSetting{"dpi", 25.4 / (scale.unit.millimetres * scale.plotScale)}
+                         : MultiplierSetting{"multiplier", 1 / scale.plotScale};
 }
 
 // Gives the canvas the plan's size, and the window's frame its bars.
@@ -293,46 +296,113 @@ PictureScale paperScale(const DrawingSettings &settings, const Layout &layout)
     return scale;
 }
 
+// The sheet settings.layout names, ready for its passes: the definitions read, and its scale in state.Scale
+// and state.DxfMultiplier.
+struct SheetStart
+{
+    const Layout *layout = nullptr;
+    const BlockDefinition *block = nullptr; // its own entities; none for a layout that names no block
+    QString name;
+};
+
+SheetStart startSheet(ConversionState &state, const DrawingSettings &settings, ConversionProgress *progress)
+{
+    readLayoutDefinitions(state, progress);
+    const DrawingDefinitions &definitions = state.Definitions;
+    SheetStart start;
+    start.layout = FindLayout(definitions, settings.layout);
+    if (!start.layout)
+        throw ConversionError(ConversionError::Kind::InvalidSetting, noLayout(definitions, settings.layout));
+    const Layout &layout = *start.layout;
+    start.name = LayoutTitle(layout);
+    state.Scale = paperScale(settings, layout);
+    state.DxfMultiplier = state.Scale.multiplier;
+    // A sheet plotted at 1:2 draws its paper-space units at half the pixels of the paper's.
+    if (const double print = layout.plot.printScale; print != 1) {
+        double perPaperUnit = 0;
+        if (ParseSettingNumber(state.Scale.multiplier, perPaperUnit))
+            state.DxfMultiplier = QString::number(perPaperUnit * print, 'g', 17);
+    }
+    const QByteArray blockName = definitions.blockRecords.value(layout.blockRecord);
+    start.block = blockName.isEmpty() ? nullptr
+                                      : definitions.blocks.find(std::string_view(blockName.constData(), std::size_t(blockName.size())));
+    if (!start.block)
+        state.Notes.append(QStringLiteral("layout \"%1\" names no paper-space block; its sheet is empty").arg(start.name));
+    return start;
+}
+
+// Marks state as within a sheet's passes while it lives.
+class SheetPasses
+{
+public:
+    explicit SheetPasses(ConversionState &state) : m_state(state) { m_state.Sheet = &sheet; }
+    ~SheetPasses() { m_state.Sheet = nullptr; }
+    SheetPasses(const SheetPasses &) = delete;
+    SheetPasses &operator=(const SheetPasses &) = delete;
+
+    SheetPass sheet;
+
+private:
+    ConversionState &m_state;
+};
+
+// What the sheet settings.layout names reaches at the settings' scale, measured without drawing: its own
+// entities, and its paper unless fitted. The multiplier is the one asked for, pixels per paper unit.
+DrawingMeasure measureSheet(const QString &path, const DrawingSettings &settings, ConversionProgress *progress)
+{
+    ConversionState state;
+    state.DxfFileName = path;
+    state.MaxX = state.MaxY = -std::numeric_limits<double>::infinity(); // nothing seeded
+    if (progress) {
+        progress->bytesRead = 0;
+        progress->bytesTotal = QFileInfo(path).size();
+    }
+    RecordingCanvas untouched; // the measuring pass draws nothing
+    DrawingMeasure measure;
+    measure.sheet = true;
+    state.Definitions.layers.setSwitches(settings.layerSwitches);
+    try {
+        const SheetStart start = startSheet(state, settings, progress);
+        SheetPasses passes(state);
+        state.Pass = 1;
+        readSheet(state, untouched, start.block, progress);
+        const double scale = DrawingMapping(state, untouched).scale(); // checked even when nothing used it
+        if (!ParseSettingNumber(state.Scale.multiplier, measure.multiplier))
+            measure.multiplier = scale;
+        if (const QRectF paper = PaperRect(*start.layout); !paper.isEmpty() && !settings.fit)
+        {
+            const CanvasPlan plan = planPaper(paper, scale); // as the drawing sizes it, to the last bit
+            measure.paper = QSizeF(plan.width, plan.height);
+        }
+    } catch (ConversionError &error) {
+        error.setPlace(path, 0);
+        throw;
+    }
+    measure.extent = state.Extent;
+    measure.maxX = state.MaxX;
+    measure.maxY = state.MaxY;
+    return measure;
+}
+
 // The sheet settings.layout names, drawn as it is plotted: the measuring pass over its own entities (which
 // gathers its viewports), the canvas planned on its paper, then the drawing pass over them, and model space
 // through each viewport that shows it.
 void renderLayout(ConversionState &state, const DrawingSettings &settings, Canvas &canvas, Viewport &viewport,
                   QSizeF seed, ConversionProgress *progress)
 {
-    readLayoutDefinitions(state, progress);
+    const SheetStart start = startSheet(state, settings, progress);
     const DrawingDefinitions &definitions = state.Definitions;
-    const Layout *layout = FindLayout(definitions, settings.layout);
-    if (!layout)
-        throw ConversionError(ConversionError::Kind::InvalidSetting, noLayout(definitions, settings.layout));
-    const QString layoutName = LayoutTitle(*layout);
-    state.Scale = paperScale(settings, *layout);
-    state.DxfMultiplier = state.Scale.multiplier;
-    // A sheet plotted at 1:2 draws its paper-space units at half the pixels of the paper's.
-    if (const double print = layout->plot.printScale; print != 1) {
-        double perPaperUnit = 0;
-        if (ParseSettingNumber(state.Scale.multiplier, perPaperUnit))
-            state.DxfMultiplier = QString::number(perPaperUnit * print, 'g', 17);
-    }
+    const QString &layoutName = start.name;
+    const BlockDefinition *sheetBlock = start.block;
     canvas.setResolution(state.Scale.dotsPerMetre());
     state.LineWeightScale = showsLineWeights(state, settings) ? PixelsPerMillimetre(state) / 100 : 0;
-    const QByteArray blockName = definitions.blockRecords.value(layout->blockRecord);
-    const BlockDefinition *sheetBlock =
-        blockName.isEmpty() ? nullptr : definitions.blocks.find(std::string_view(blockName.constData(), std::size_t(blockName.size())));
-    if (!sheetBlock)
-        state.Notes.append(QStringLiteral("layout \"%1\" names no paper-space block; its sheet is empty").arg(layoutName));
 
-    SheetPass sheet;
-    state.Sheet = &sheet;
-    struct Release
-    {
-        ConversionState &state;
-        ~Release() { state.Sheet = nullptr; }
-    } release{state};
-
+    SheetPasses passes(state);
+    SheetPass &sheet = passes.sheet;
     state.Pass = 1;
     readSheet(state, canvas, sheetBlock, progress);
     const double scale = DrawingMapping(state, canvas).scale();
-    const QRectF paper = PaperRect(*layout);
+    const QRectF paper = PaperRect(*start.layout);
     if (paper.isEmpty() && !settings.fit)
         state.Notes.append(QStringLiteral("layout \"%1\" has no plot settings; the picture holds what is drawn").arg(layoutName));
     if (paper.isEmpty() || settings.fit) {
@@ -341,8 +411,8 @@ void renderLayout(ConversionState &state, const DrawingSettings &settings, Canva
         sizeCanvas(state, fitted, canvas, viewport, seed);
     } else {
         const CanvasPlan plan = planPaper(paper, scale);
-        CheckCanvasSize(plan.width, plan.height,
-                        QStringLiteral("try a smaller %1").arg(QLatin1String(state.Scale.fromDpi ? "dpi" : "multiplier")),
+        // The whole paper grows with the multiplier (pixels per paper unit, before the print scale).
+        CheckCanvasPlan(plan, false, QSizeF(TwipsPerPixel, TwipsPerPixel), state.Scale.multiplier, adviceSetting(state.Scale),
                         canvas.sizeLimit());
         state.ShiftX = plan.shiftX;
         state.ShiftY = plan.shiftY;
@@ -553,14 +623,34 @@ DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, Co
 {
     DrawingSettings settings;
     settings.multiplier = multiplier;
+    return MeasureDrawing(path, settings, progress);
+}
+
+DrawingMeasure MeasureDrawing(const QString &path, const DrawingSettings &settings, ConversionProgress *progress)
+{
+    if (!drawsModel(settings))
+        return measureSheet(path, settings, progress);
     return measureAt(path, scaleFor(path, settings, progress), progress);
 }
 
 double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingSettings settings, Canvas &canvas,
                            Viewport &viewport, QSize box, bool shrinkOnly, ConversionProgress *progress)
 {
-    PictureScale scale = scaleFor(path, settings, progress);
-    DrawingMeasure measure = measureAt(path, scale, progress);
+    // A sheet's multiplier counts pixels per paper unit: it is measured, and drawn, at the multiplier setting.
+    const bool sheet = !drawsModel(settings);
+    PictureScale scale = sheet ? PictureScale() : scaleFor(path, settings, progress);
+    auto measureAtMultiplier = [&](double multiplier) {
+        if (sheet) {
+            DrawingSettings tried = settings;
+            tried.multiplier = QString::number(multiplier, 'g', 17);
+            tried.dpi.clear();
+            return measureSheet(path, tried, progress);
+        }
+        PictureScale tried = scale;
+        tried.multiplier = QString::number(multiplier, 'g', 17);
+        return measureAt(path, tried, progress);
+    };
+    DrawingMeasure measure = sheet ? measureSheet(path, settings, progress) : measureAt(path, scale, progress);
     double s = 0;
     try {
         const double margin = SettingNumber(settings.margin, "margin");
@@ -576,11 +666,8 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
         // pixel is tried larger, until a picture has come out too large.
         double fitting = asAsked ? s : 0; // the largest multiplier measured to fit
         for (int tries = 0, lower = 0; !asAsked && s > 0 && tries < 6; ++tries) {
-            if (s != measure.multiplier) {
-                PictureScale tried = scale;
-                tried.multiplier = QString::number(s, 'g', 17);
-                measure = measureAt(path, tried, progress);
-            }
+            if (s != measure.multiplier)
+                measure = measureAtMultiplier(s);
             const QSizeF picture = PictureAt(measure, margin, settings.fit, s);
             if (!PictureWithin(picture, box, limit)) {
                 const double slack = 2 << lower++;
@@ -601,6 +688,8 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
         if (!asAsked) {
             scale.multiplier = QString::number(s, 'g', 17);
             scale.chosen = true;
+            settings.multiplier = scale.multiplier;
+            settings.dpi.clear();
         }
     } catch (ConversionError &error) {
         error.setPlace(path, 0);
@@ -608,5 +697,7 @@ double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingS
     }
     PrepareNewDrawing(state, canvas, path);
     renderAt(state, settings, scale, canvas, viewport, progress);
+    if (sheet)
+        state.Scale.chosen = scale.chosen;
     return s;
 }

@@ -36,11 +36,18 @@ QStringList ListLayouts(const QString &path, ConversionProgress *progress = null
 /// and for a multiplier that is no number above 0 even when nothing uses it; `progress` counts the pass.
 DrawingMeasure MeasureDrawing(const QString &path, const QString &multiplier, ConversionProgress *progress = nullptr);
 
+/// Measures what `settings` draw of the drawing at `path`, at their scale: model space as the overload above
+/// does (with their dpi, units and plot scale), or the sheet settings.layout names (its own entities, and its
+/// paper unless settings.fit). Throws ConversionError as RenderDrawing does.
+DrawingMeasure MeasureDrawing(const QString &path, const DrawingSettings &settings,
+                              ConversionProgress *progress = nullptr);
+
 /// What the open command does with `path`, then RenderDrawing, at a multiplier that keeps the picture
 /// within `box` pixels: the largest one it finds (the picture may fall a pixel short of the box), or with
 /// `shrinkOnly` settings.multiplier unless the picture would be larger. Measures the drawing first (one
 /// pass, and one more for each multiplier it tries, at most six) and returns the multiplier used. Throws
 /// ConversionError as RenderDrawing does, and ConversionError(TooLarge) when no multiplier makes the
-/// picture small enough.
+/// picture small enough. With settings.layout naming a sheet, the multiplier counts pixels per paper unit
+/// and the sheet is measured: its paper, or fitted what it draws.
 double RenderDrawingWithin(ConversionState &state, const QString &path, DrawingSettings settings, Canvas &canvas,
                            Viewport &viewport, QSize box, bool shrinkOnly, ConversionProgress *progress = nullptr);

@@ -136,7 +136,7 @@ void ConversionRun::work()
 {
     try {
         if (m_fit) {
-            const DrawingMeasure measure = MeasureDrawing(state.DxfFileName, settings.multiplier, &m_progress);
+            const DrawingMeasure measure = MeasureDrawing(state.DxfFileName, settings, &m_progress);
             m_measuring = false;
             const double margin = SettingNumber(settings.margin, "margin");
             if (const double fit = MultiplierToFit(measure, margin, settings.fit, m_view); fit > 0)

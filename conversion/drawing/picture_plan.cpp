@@ -94,6 +94,9 @@ QSizeF PictureAt(const DrawingMeasure &m, double margin, bool fit, double s)
 {
     const double r = s / m.multiplier;
     auto scaled = [r](double twips) { return std::isfinite(twips) ? twips * r : twips; };
+    if (m.sheet && !fit && !m.paper.isEmpty())
+        return {scaled(m.paper.width()), scaled(m.paper.height())};
+    fit = fit || m.sheet;
     DrawingExtent e = m.extent;
     if (!e.empty())
         e = {scaled(e.minX), scaled(e.minY), scaled(e.maxX), scaled(e.maxY)};
@@ -130,9 +133,10 @@ double MultiplierToFit(const DrawingMeasure &measure, double margin, bool fit, Q
     auto fits = [&](double s) {
         return PictureWithin(PictureAt(measure, margin, fit, s) + QSizeF(slack, slack), box, limit);
     };
-    if (measure.extent.empty())
+    const bool onPaper = measure.sheet && !fit && !measure.paper.isEmpty();
+    if (measure.extent.empty() && !onPaper)
         return fits(at) ? at : 0; // nothing shows: the picture is the same at any multiplier
-    if (!fits(0))
+    if (!onPaper && !fits(0)) // paper comes to nothing at 0, and fits at some multiplier above it
         return 0;
     // The picture grows with the multiplier: double it until it no longer fits, then halve the gap.
     double low = 0, high = at;

@@ -17,6 +17,8 @@ struct DrawingMeasure
     DrawingExtent extent;  // what its shown entities reach, twips, y up, before any shift
     double maxX = -std::numeric_limits<double>::infinity(); // the largest x the entities offered to MaxX, twips
     double maxY = -std::numeric_limits<double>::infinity(); // the largest y, twips
+    bool sheet = false; // a layout's sheet: its picture is its paper, or without paper just what is drawn
+    QSizeF paper;       // the sheet's paper, twips; empty in model space and for a sheet without plot settings
 
     /// The drawing's size in twips as a picture holds it from the origin, a drawing below the origin
     /// moved onto it; 0 where nothing shows.
@@ -69,7 +71,8 @@ double LargestFittingMultiplier(double multiplier, QSizeF extent, QSizeF seed, Q
 /// The picture's size in twips at `multiplier` (pixels per drawing unit) as the open command sizes it,
 /// for the drawing `measure` describes, with `margin` per cent: what the drawing reaches taken to grow in
 /// proportion to the multiplier, which holds to a pixel or two near the measured one (a dot sits a pixel
-/// off its place; lines and circles land on whole twips). Never fails; a size may be infinite.
+/// off its place; lines and circles land on whole twips). A sheet's picture is its paper unless fitted, and
+/// fitted when it has no paper. Never fails; a size may be infinite.
 QSizeF PictureAt(const DrawingMeasure &measure, double margin, bool fit, double multiplier);
 
 /// The pixels of a canvas of `twips`, as the raster canvas rounds them.

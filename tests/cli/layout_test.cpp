@@ -171,3 +171,38 @@ TEST(Layouts, VerboseTellsThePapersDpiAndTheViewportsNotDrawn)
     EXPECT_EQ(picture.width, 200);
     EXPECT_EQ(picture.height, 100);
 }
+
+// --size and --max-size size a sheet's paper (100 x 50 mm), or with --fit what it draws (the line of 10 mm
+// and two pixels all round): the multiplier is pixels per paper unit, and -v tells the one chosen.
+TEST(Layouts, SizeAndMaxSizeFitTheSheetsPaper)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList options;
+        int width, height;
+        bool chosen;
+    };
+    const Case cases[] = {
+        {"size", {"--size", "800x600"}, 800, 400, true},
+        {"sizeTall", {"--size", "300x600"}, 300, 150, true},
+        {"maxSizeShrinks", {"-m", "20", "--max-size", "500"}, 500, 250, true},
+        {"maxSizeKeepsWhatFits", {"-m", "2", "--max-size", "500"}, 200, 100, false},
+        {"maxSizeKeepsTheDpi", {"--dpi", "25.4", "--max-size", "500"}, 100, 50, false},
+        {"fitted", {"--fit", "--size", "104x104"}, 104, 4, true},
+    };
+    TestFolder folder;
+    const QString dxf = folder.write(QStringLiteral("plan.dxf"), twoSheets());
+    for (const Case &row : cases) {
+        const QString bmp = folder.path(QStringLiteral("plan.bmp"));
+        const ConverterRun run = RunConverter(QStringList{QStringLiteral("-v"), QStringLiteral("--layout"),
+                                                          QStringLiteral("Sheet A"), QStringLiteral("-o"), bmp} +
+                                              row.options + QStringList{dxf});
+        ASSERT_EQ(run.exitCode, 0) << row.name << ": " << run.err.toStdString();
+        const BmpPicture pic = ReadBmp(bmp);
+        EXPECT_EQ(pic.width, row.width) << row.name;
+        EXPECT_EQ(pic.height, row.height) << row.name;
+        EXPECT_EQ(run.err.contains(QStringLiteral("for a picture of at most")), row.chosen) << row.name << ": "
+                                                                                          << run.err.toStdString();
+    }
+}

@@ -459,3 +459,33 @@ TEST(Layout, LayersNeverPlottedLeaveNothingOnTheSheet)
     ASSERT_FALSE(shown.error) << shown.error->message().toStdString();
     EXPECT_EQ(lines(shown).size(), 2u);
 }
+
+// A sheet too large for the canvas names the largest multiplier or dpi whose paper fits, as model space does.
+TEST(Layout, ASheetTooLargeNamesTheLargestSettingThatFits)
+{
+    struct Case
+    {
+        const char *name;
+        const char *multiplier;
+        const char *dpi;
+        const char *advice;
+    };
+    // 100 x 50 mm of paper within the canvas's sides and pixels.
+    const Case cases[] = {
+        {"multiplier", "1e9", "", "try a smaller multiplier: "},
+        {"dpi", "17.8", "1e9", "try a smaller dpi: "},
+    };
+    for (const Case &row : cases) {
+        TestFolder folder;
+        SheetDrawing d;
+        DrawingSettings settings = sheet("Sheet A");
+        settings.multiplier = QString::fromLatin1(row.multiplier);
+        settings.dpi = QString::fromLatin1(row.dpi);
+        Converted c = ConvertDxf(folder, d.dxf(), settings);
+        ASSERT_TRUE(c.error) << row.name;
+        EXPECT_EQ(c.error->kind(), ConversionError::Kind::TooLarge) << row.name;
+        const QString message = c.error->message();
+        EXPECT_TRUE(message.contains(QLatin1String(row.advice)) && message.contains(QLatin1String("is the largest that fits")))
+            << row.name << ": " << message.toStdString();
+    }
+}

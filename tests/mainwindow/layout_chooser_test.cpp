@@ -108,3 +108,23 @@ TEST_F(LayoutChooser, TabReachesItBeforeTheDpiBox)
     EXPECT_EQ(QApplication::focusWidget(), chooser());
 }
 } // namespace
+
+// Fit on a sheet fits what the sheet draws, not model space: Sheet A's line of 10 mm (model space reaches 30
+// units) spans the view, at some 69 pixels a millimetre, and the sheet stays chosen.
+TEST_F(LayoutChooser, FitOnASheetFitsWhatTheSheetDraws)
+{
+    activate();
+    open(folder.write(QStringLiteral("sheets.dxf"), TwoSheets()));
+    ASSERT_EQ(window.conversionState().DrawingReady, 1);
+    chooser()->setCurrentIndex(1);
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    EXPECT_EQ(window.settings().layout, QStringLiteral("Sheet A"));
+    EXPECT_EQ(chooser()->currentIndex(), 1);
+    const double multiplier = control<QLineEdit>("multiplierBox")->text().toDouble();
+    EXPECT_GE(multiplier, 68.0);
+    EXPECT_LE(multiplier, 69.0);
+    const QImage image = window.canvas().image();
+    EXPECT_LE(image.width(), 694);
+    EXPECT_GE(image.width(), 680);
+}

@@ -440,15 +440,11 @@ std::vector<BadInput> BadInputs(const TestFolder &folder, BadInputReach reach)
     tinyPrint->converts = true;
     tinyPrint->multiplier = QStringLiteral("1");
     tinyPrint->options = sheetA;
-    // A sheet's scale is its paper's: the options that choose model space's are usage errors with it.
-    for (const auto &[name, option, value] : {std::tuple{"layoutWithSize", "--size", "800x600"},
-                                              std::tuple{"layoutWithMaxSize", "--max-size", "800"},
-                                              std::tuple{"layoutWithPlotScale", "--scale", "1:50"}}) {
-        BadInput *row = add(QString::fromLatin1(name), good, QStringLiteral("are for model space only"), 0);
-        row->options = sheetA + QStringList{QString::fromLatin1(option), QString::fromLatin1(value)};
-        row->place.clear();
-        row->exitCode = 2;
-    }
+    // A sheet is plotted at its own print scale: model space's plot scale is a usage error with it.
+    BadInput *sheetScale = add(QStringLiteral("layoutWithPlotScale"), good, QStringLiteral("--scale is for model space only"), 0);
+    sheetScale->options = sheetA + QStringList{QStringLiteral("--scale"), QStringLiteral("1:50")};
+    sheetScale->place.clear();
+    sheetScale->exitCode = 2;
 
     BadInput *unknownLayout = add(QStringLiteral("layoutUnknown"), folder.path(QStringLiteral("layoutWithoutPlotSettings.dxf")),
                                   QStringLiteral("its layouts are: Model, Sheet A, Sheet B"), 0);
