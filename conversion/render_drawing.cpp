@@ -346,17 +346,33 @@ private:
     ConversionState &m_state;
 };
 
-// What the sheet settings.layout names reaches at the settings' scale, measured without drawing: its own
-// entities, and its paper unless fitted. The multiplier is the one asked for, pixels per paper unit.
-DrawingMeasure measureSheet(const QString &path, const DrawingSettings &settings, ConversionProgress *progress)
+// A state for a measuring pass over the drawing at `path`: nothing seeded, the progress counting one reading.
+ConversionState measuringState(const QString &path, ConversionProgress *progress)
 {
     ConversionState state;
     state.DxfFileName = path;
-    state.MaxX = state.MaxY = -std::numeric_limits<double>::infinity(); // nothing seeded
+    state.MaxX = state.MaxY = -std::numeric_limits<double>::infinity();
     if (progress) {
         progress->bytesRead = 0;
         progress->bytesTotal = QFileInfo(path).size();
     }
+    return state;
+}
+
+// `measure` with what the measuring pass in `state` found the drawing reaches.
+DrawingMeasure measured(const ConversionState &state, DrawingMeasure measure)
+{
+    measure.extent = state.Extent;
+    measure.maxX = state.MaxX;
+    measure.maxY = state.MaxY;
+    return measure;
+}
+
+// What the sheet settings.layout names reaches at the settings' scale, measured without drawing: its own
+// entities, and its paper unless fitted. The multiplier is the one asked for, pixels per paper unit.
+DrawingMeasure measureSheet(const QString &path, const DrawingSettings &settings, ConversionProgress *progress)
+{
+    ConversionState state = measuringState(path, progress);
     RecordingCanvas untouched; // the measuring pass draws nothing
     DrawingMeasure measure;
     measure.sheet = true;
@@ -369,8 +385,7 @@ DrawingMeasure measureSheet(const QString &path, const DrawingSettings &settings
         const double scale = DrawingMapping(state, untouched).scale(); // checked even when nothing used it
         if (!ParseSettingNumber(state.Scale.multiplier, measure.multiplier))
             measure.multiplier = scale;
-        if (const QRectF paper = PaperRect(*start.layout); !paper.isEmpty() && !settings.fit)
-        {
+        if (const QRectF paper = PaperRect(*start.layout); !paper.isEmpty() && !settings.fit) {
             const CanvasPlan plan = planPaper(paper, scale); // as the drawing sizes it, to the last bit
             measure.paper = QSizeF(plan.width, plan.height);
         }
@@ -378,10 +393,7 @@ DrawingMeasure measureSheet(const QString &path, const DrawingSettings &settings
         error.setPlace(path, 0);
         throw;
     }
-    measure.extent = state.Extent;
-    measure.maxX = state.MaxX;
-    measure.maxY = state.MaxY;
-    return measure;
+    return measured(state, measure);
 }
 
 // The sheet settings.layout names, drawn as it is plotted: the measuring pass over its own entities (which
@@ -572,16 +584,10 @@ PictureScale scaleFor(const QString &path, const DrawingSettings &settings, Conv
 // MeasureDrawing at `scale`.
 DrawingMeasure measureAt(const QString &path, const PictureScale &scale, ConversionProgress *progress)
 {
-    ConversionState state;
-    state.DxfFileName = path;
+    ConversionState state = measuringState(path, progress);
     state.Scale = scale;
     state.DxfMultiplier = scale.multiplier;
-    state.MaxX = state.MaxY = -std::numeric_limits<double>::infinity(); // nothing seeded
     state.Pass = 1;
-    if (progress) {
-        progress->bytesRead = 0;
-        progress->bytesTotal = QFileInfo(path).size();
-    }
     RecordingCanvas untouched; // the measuring pass draws nothing
     DrawingMeasure measure;
     try {
@@ -591,10 +597,7 @@ DrawingMeasure measureAt(const QString &path, const PictureScale &scale, Convers
         error.setPlace(path, 0);
         throw;
     }
-    measure.extent = state.Extent;
-    measure.maxX = state.MaxX;
-    measure.maxY = state.MaxY;
-    return measure;
+    return measured(state, measure);
 }
 } // namespace
 

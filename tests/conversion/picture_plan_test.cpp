@@ -265,3 +265,22 @@ TEST(PicturePlan, NoMultiplierFitsSaysHowSmallThePictureGets)
         EXPECT_EQ(NoMultiplierFits(m, 0, c.fit, c.box), QLatin1String(c.cause));
 }
 } // namespace
+
+// A sheet's picture is its paper, which grows with the multiplier even where nothing is drawn on it, and
+// takes no margin; fitted, or without paper, it is what the sheet draws.
+TEST(PicturePlan, ASheetsPictureIsItsPaper)
+{
+    DrawingMeasure sheet;
+    sheet.sheet = true;
+    sheet.multiplier = 2;
+    sheet.paper = {3000, 1500}; // 100 x 50 paper units at 2 pixels each
+    EXPECT_EQ(PictureAt(sheet, 10, false, 4), QSizeF(6000, 3000));
+    const double s = MultiplierToFit(sheet, 0, false, {800, 600});
+    EXPECT_EQ(PicturePixels(PictureAt(sheet, 0, false, s)), QSize(800, 400));
+    EXPECT_FALSE(PictureWithin(PictureAt(sheet, 0, false, s * 1.0001), {800, 600}));
+
+    sheet.extent = {150, 150, 1650, 150}; // a line 50 units long
+    EXPECT_EQ(PictureAt(sheet, 0, true, 2), QSizeF(1500 + 60, 60));
+    sheet.paper = {};
+    EXPECT_EQ(PictureAt(sheet, 0, false, 2), QSizeF(1500 + 60, 60));
+}
