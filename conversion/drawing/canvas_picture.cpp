@@ -3,9 +3,6 @@
 #include "conversion_error.h"
 #include "picture_file.h"
 
-#include <QFileInfo>
-#include <QSaveFile>
-
 #include <limits>
 
 namespace {
@@ -94,33 +91,7 @@ void SaveCanvasPicture(const RasterCanvas &canvas, const QString &path, const Pi
         SavePicture(canvas.image(), path, options.format);
         return;
     }
-    const QFileInfo target(path);
-    if (target.isDir())
-        throw writeFailed(path, QStringLiteral("it is a folder"));
-    if (target.exists() && !target.isFile()) {
-        // A device or a pipe: renaming a temporary file over it would replace the node itself.
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            throw writeFailed(path, file.errorString());
-        WriteCanvasPicture(canvas, file, options, path);
-        return;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw writeFailed(path, file.errorString());
-    QString reason;
-    try {
-        reason = encode(canvas, file, options);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!reason.isEmpty()) {
-        file.cancelWriting();
-        throw writeFailed(path, reason);
-    }
-    if (!file.commit())
-        throw writeFailed(path, file.errorString());
+    SaveFileWith(path, [&](QIODevice &device) { return encode(canvas, device, options); });
 }
 
 void WriteCanvasPicture(const RasterCanvas &canvas, QIODevice &device, const PictureOptions &options,

@@ -124,6 +124,11 @@ void SavePicture(const QImage &image, const QString &path, PictureFormat format)
 
 void SavePicture(const QImage &image, const QString &path, const QByteArray &format)
 {
+    SaveFileWith(path, [&](QIODevice &device) { return encode(image, device, format, -1); });
+}
+
+void SaveFileWith(const QString &path, const std::function<QString(QIODevice &)> &encode)
+{
     const QFileInfo target(path);
     if (target.isDir())
         throw writeFailed(path, QStringLiteral("it is a folder"));
@@ -132,13 +137,21 @@ void SavePicture(const QImage &image, const QString &path, const QByteArray &for
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             throw writeFailed(path, file.errorString());
-        WritePicture(image, file, format, path);
+        if (const QString reason = encode(file); !reason.isEmpty())
+            throw writeFailed(path, reason);
         return;
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw writeFailed(path, file.errorString());
-    if (const QString reason = encode(image, file, format, -1); !reason.isEmpty()) {
+    QString reason;
+    try {
+        reason = encode(file);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    if (!reason.isEmpty()) {
         file.cancelWriting();
         throw writeFailed(path, reason);
     }

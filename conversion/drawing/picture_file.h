@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 enum class PictureFormat { Bmp, Png };
@@ -25,3 +27,9 @@ void SavePicture(const QImage &image, const QString &path, const QByteArray &for
 /// that the device (its errno) or the encoder gave.
 void WritePicture(const QImage &image, QIODevice &device, const QByteArray &format, const QString &name,
                   int quality = -1);
+
+/// Writes the file `path` with `encode`, which writes a picture to the device it is given and returns an
+/// empty text, or why it failed; placed as SavePicture places a picture (a regular or new file through a
+/// temporary file, a device or a pipe directly, a folder refused). An exception from `encode` leaves no
+/// file behind and goes on. Throws ConversionError(WriteFailed) naming `path` and the reason.
+void SaveFileWith(const QString &path, const std::function<QString(QIODevice &)> &encode);
