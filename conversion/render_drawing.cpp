@@ -105,6 +105,22 @@ void skipSection(DxfReader &reader)
     }
 }
 
+// Reads the section `name` into state.Definitions when it is one that defines (header, tables, blocks,
+// objects); the header also sets how texts are decoded. False, with nothing read, for any other section.
+bool readDefinitions(DxfReader &reader, const DxfPair &name, ConversionState &state)
+{
+    const bool header = name.is("HEADER");
+    if (!ReadDefinitionSection(reader, name.value, state.Definitions))
+        return false;
+    if (header) {
+        const DrawingHeader &h = state.Definitions.header;
+        state.TextDecoder =
+            DxfTextDecoder::ForHeader(std::string_view(h.version.constData(), std::size_t(h.version.size())),
+                                      std::string_view(h.codePage.constData(), std::size_t(h.codePage.size())));
+    }
+    return true;
+}
+
 // One pass over the file: the sections that matter, in file order. The
 // measuring pass learns the header, the tables and the blocks; the entities are read in
 // both. Reading stops after the entities.
@@ -130,18 +146,8 @@ void readPass(ConversionState &state, Canvas &canvas, ConversionProgress *progre
                     ReadEntitySection(ctx, progress);
                     return;
                 }
-                if (name.code == 2 && measuring) {
-                    const bool header = name.is("HEADER");
-                    if (ReadDefinitionSection(reader, name.value, state.Definitions)) {
-                        if (header) {
-                            const DrawingHeader &h = state.Definitions.header;
-                            state.TextDecoder = DxfTextDecoder::ForHeader(
-                                std::string_view(h.version.constData(), std::size_t(h.version.size())),
-                                std::string_view(h.codePage.constData(), std::size_t(h.codePage.size())));
-                        }
-                        continue;
-                    }
-                }
+                if (name.code == 2 && measuring && readDefinitions(reader, name, state))
+                    continue;
                 skipSection(reader);
             } else if (FindHandler(pair.value)) {
                 // A bare list of entities, without sections.
@@ -184,15 +190,8 @@ void readLayoutSections(ConversionState &state, ConversionProgress *progress)
                 ReadPaperSpaceEntities(reader, state.Definitions);
                 continue;
             }
-            if (name.code == 2 && ReadDefinitionSection(reader, name.value, state.Definitions)) {
-                if (name.is("HEADER")) {
-                    const DrawingHeader &h = state.Definitions.header;
-                    state.TextDecoder = DxfTextDecoder::ForHeader(
-                        std::string_view(h.version.constData(), std::size_t(h.version.size())),
-                        std::string_view(h.codePage.constData(), std::size_t(h.codePage.size())));
-                }
+            if (name.code == 2 && readDefinitions(reader, name, state))
                 continue;
-            }
             skipSection(reader);
         }
     } catch (ConversionError &error) {

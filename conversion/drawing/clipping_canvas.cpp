@@ -28,10 +28,10 @@ QRectF boxAround(const QPointF *points, qsizetype count)
 }
 } // namespace
 
-ClippingCanvas::ClippingCanvas(Canvas &inner, const QRectF &rect) : m_inner(inner), m_bounds(rect.normalized()) {}
+ClippingCanvas::ClippingCanvas(Canvas &inner, const QRectF &rect) : ForwardingCanvas(inner), m_bounds(rect.normalized()) {}
 
 ClippingCanvas::ClippingCanvas(Canvas &inner, const QPainterPath &outline)
-    : m_inner(inner), m_bounds(outline.boundingRect()), m_rectangle(false), m_outline(outline)
+    : ForwardingCanvas(inner), m_bounds(outline.boundingRect()), m_rectangle(false), m_outline(outline)
 {
     m_outline.setFillRule(Qt::OddEvenFill);
     for (const QPolygonF &polygon : m_outline.toSubpathPolygons()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas.h"
+#include "forwarding_canvas.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -16,7 +16,7 @@
 // intersected. What a pen wider than a pixel draws near the edge goes on as
 // the outline of its stroke, intersected, so that no part of its width
 // reaches past the edge.
-class ClippingCanvas final : public Canvas
+class ClippingCanvas final : public ForwardingCanvas
 {
 public:
     /// Clips what is drawn on `inner` (not owned) to `rect`.
@@ -24,32 +24,22 @@ public:
     /// Clips to the area `outline` encloses, odd-even: a boundary of any shape.
     ClippingCanvas(Canvas &inner, const QPainterPath &outline);
 
-    void clear() override { m_inner.clear(); }
-    void setBackColor(Rgb color) override { m_inner.setBackColor(color); }
-    void setForeColor(Rgb color) override { m_inner.setForeColor(color); }
     void setDrawWidth(int pixels) override
     {
         m_drawWidth = pixels;
-        m_inner.setDrawWidth(pixels);
+        ForwardingCanvas::setDrawWidth(pixels);
     }
     void setLineWeight(int pixels) override
     {
         m_lineWeight = pixels;
-        m_inner.setLineWeight(pixels);
+        ForwardingCanvas::setLineWeight(pixels);
     }
-    float width() const override { return m_inner.width(); }
-    float height() const override { return m_inner.height(); }
-    void setWidth(float twips) override { m_inner.setWidth(twips); }
-    void setHeight(float twips) override { m_inner.setHeight(twips); }
     void plotPoint(float x, float y) override;
     void drawLine(float x1, float y1, float x2, float y2) override;
     void drawCircle(float x, float y, float r) override;
     void drawArc(float x, float y, float r, float start, float end) override;
     void drawPolyline(const QPointF *points, qsizetype count) override;
     void fillPath(const QPainterPath &path) override;
-    QImage image() const override { return m_inner.image(); }
-    void setResolution(int dotsPerMetre) override { m_inner.setResolution(dotsPerMetre); }
-    CanvasLimit sizeLimit() const override { return m_inner.sizeLimit(); }
 
 private:
     enum class Overlap { Outside, Inside, Crossing };
@@ -65,7 +55,6 @@ private:
     void cut(QPointF a, QPointF b, std::vector<double> &pieces) const;
     void drawArcCut(double x, double y, double r, double start, double sweep);
 
-    Canvas &m_inner;
     QRectF m_bounds;           // the clip's box; the whole clip when m_rectangle
     bool m_rectangle = true;
     QPainterPath m_outline;    // odd-even, when not a rectangle
