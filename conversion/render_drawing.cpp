@@ -382,8 +382,7 @@ DrawingMeasure measureSheet(const QString &path, const DrawingSettings &settings
         state.Pass = 1;
         readSheet(state, untouched, start.block, progress);
         const double scale = DrawingMapping(state, untouched).scale(); // checked even when nothing used it
-        if (!ParseSettingNumber(state.Scale.multiplier, measure.multiplier))
-            measure.multiplier = scale;
+        ParseSettingNumber(state.Scale.multiplier, measure.multiplier); // a number: the mapping's scale is made of it
         if (const QRectF paper = PaperRect(*start.layout); !paper.isEmpty() && !settings.fit) {
             const CanvasPlan plan = planPaper(paper, scale); // as the drawing sizes it, to the last bit
             measure.paper = QSizeF(plan.width, plan.height);

@@ -1,5 +1,7 @@
 #include "clipping_canvas.h"
 
+#include "segment_clip.h"
+
 #include <QPainterPathStroker>
 
 #include <algorithm>
@@ -94,24 +96,8 @@ void ClippingCanvas::cut(QPointF a, QPointF b, std::vector<double> &pieces) cons
     pieces.clear();
     const double dx = b.x() - a.x(), dy = b.y() - a.y();
     if (m_rectangle) {
-        // Liang-Barsky: the part of the segment within each pair of edges.
         double t0 = 0, t1 = 1;
-        const double p[4] = {-dx, dx, -dy, dy};
-        const double q[4] = {a.x() - m_bounds.left(), m_bounds.right() - a.x(), a.y() - m_bounds.top(),
-                             m_bounds.bottom() - a.y()};
-        for (int i = 0; i < 4; ++i) {
-            if (p[i] == 0) {
-                if (q[i] < 0)
-                    return;
-                continue;
-            }
-            const double t = q[i] / p[i];
-            if (p[i] < 0)
-                t0 = std::max(t0, t);
-            else
-                t1 = std::min(t1, t);
-        }
-        if (t0 <= t1 && t0 == t0 && t1 == t1) {
+        if (ClipParameters(a, b - a, m_bounds, t0, t1) && t0 == t0 && t1 == t1) {
             pieces.push_back(t0);
             pieces.push_back(t1);
         }
@@ -203,7 +189,7 @@ void ClippingCanvas::drawPolyline(const QPointF *points, qsizetype count)
     }
     // Runs of pieces that join end to end go on as one polyline each.
     m_run.clear();
-    std::vector<double> pieces;
+    std::vector<double> &pieces = m_pieces;
     for (qsizetype i = 0; i + 1 < count; ++i) {
         const QPointF a = points[i], b = points[i + 1];
         cut(a, b, pieces);

@@ -46,13 +46,13 @@ bool EntityContext::layerFrozen(const QByteArray &name) const
 
 bool EntityContext::layerHides(const QByteArray &name) const
 {
-    const std::string_view key(name.constData(), std::size_t(name.size()));
-    if (state.Definitions.layers.hides(key))
+    const Layer *layer = state.Definitions.layers.find(std::string_view(name.constData(), std::size_t(name.size())));
+    if (layer && layer->hidden())
         return true;
     if (!state.Sheet)
         return false;
     // A sheet is drawn as it is plotted: a layer that is never plotted leaves nothing on it.
-    if (const Layer *layer = state.Definitions.layers.find(key); layer && !layer->plots)
+    if (layer && !layer->plots)
         return true;
     return !state.Sheet->frozenLayers.isEmpty() && state.Sheet->frozenLayers.contains(name.toUpper());
 }
