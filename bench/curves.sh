@@ -19,23 +19,8 @@ build=$here/../build
 time_limit=15     # seconds
 memory_extra=128  # MiB beyond the picture's own bytes
 
-usage() {
-    echo "usage: bench/curves.sh [--splines N] [--hatches N] [--runs R] [BUILD_DIR]   (BUILD_DIR defaults to build)" >&2
-    exit 2
-}
-
-while (($#)); do
-    case $1 in
-        --splines) (($# >= 2)) || usage; splines=$2; shift 2 ;;
-        --hatches) (($# >= 2)) || usage; hatches=$2; shift 2 ;;
-        --runs) (($# >= 2)) || usage; runs=$2; shift 2 ;;
-        -h | --help) usage ;;
-        -*) usage ;;
-        *) build=$1; shift ;;
-    esac
-done
-[[ $splines =~ ^[0-9]+$ && $hatches =~ ^[0-9]+$ && $runs =~ ^[1-9][0-9]*$ ]] || usage
 source "$here/tools.sh"
+bench_options "bench/curves.sh [--splines N] [--hatches N] [--runs R] [BUILD_DIR]   (BUILD_DIR defaults to build)" 'splines=^[0-9]+$' 'hatches=^[0-9]+$' 'runs=^[1-9][0-9]*$' -- "$@"
 build=$(usable_build "$build" vantorel-dxfgen vantorel-convert)
 
 gen=$build/bench/vantorel-dxfgen

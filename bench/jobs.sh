@@ -15,23 +15,8 @@ runs=3
 multiplier=0.5 # about 1000 x 600 pixels a picture
 build=$here/../build
 
-usage() {
-    echo "usage: bench/jobs.sh [--files N] [--entities E] [--jobs J] [--runs R] [BUILD_DIR]" >&2
-    exit 2
-}
-
-while (($#)); do
-    case $1 in
-        --files) (($# >= 2)) || usage; files=$2; shift 2 ;;
-        --entities) (($# >= 2)) || usage; entities=$2; shift 2 ;;
-        --jobs) (($# >= 2)) || usage; jobs=$2; shift 2 ;;
-        --runs) (($# >= 2)) || usage; runs=$2; shift 2 ;;
-        -*) usage ;;
-        *) build=$1; shift ;;
-    esac
-done
-[[ $files =~ ^[1-9][0-9]*$ && $entities =~ ^[0-9]+$ && $jobs =~ ^[1-9][0-9]*$ && $runs =~ ^[1-9][0-9]*$ ]] || usage
 source "$here/tools.sh"
+bench_options "bench/jobs.sh [--files N] [--entities E] [--jobs J] [--runs R] [BUILD_DIR]" 'files=^[1-9][0-9]*$' 'entities=^[0-9]+$' 'jobs=^[1-9][0-9]*$' 'runs=^[1-9][0-9]*$' -- "$@"
 build=$(usable_build "$build" vantorel-dxfgen vantorel-convert)
 
 gen=$build/bench/vantorel-dxfgen

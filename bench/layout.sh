@@ -16,24 +16,8 @@ seed=1
 build=$here/../build
 limit=5
 
-usage() {
-    echo "usage: bench/layout.sh [--entities N] [--runs R] [BUILD_DIR]   (BUILD_DIR defaults to build)" >&2
-    exit 2
-}
-
-while (($#)); do
-    case $1 in
-        --entities) (($# >= 2)) || usage; entities=$2; shift 2 ;;
-        --entities=*) entities=${1#*=}; shift ;;
-        --runs) (($# >= 2)) || usage; runs=$2; shift 2 ;;
-        --runs=*) runs=${1#*=}; shift ;;
-        -h | --help) usage ;;
-        -*) usage ;;
-        *) build=$1; shift ;;
-    esac
-done
-[[ $entities =~ ^[0-9]+$ && $runs =~ ^[1-9][0-9]*$ ]] || usage
 source "$here/tools.sh"
+bench_options "bench/layout.sh [--entities N] [--runs R] [BUILD_DIR]   (BUILD_DIR defaults to build)" 'entities=^[0-9]+$' 'runs=^[1-9][0-9]*$' -- "$@"
 build=$(usable_build "$build" vantorel-dxfgen vantorel-convert)
 
 gen=$build/bench/vantorel-dxfgen

@@ -14,20 +14,8 @@ build=$here/../build
 # Wall time allowed per run beyond its CPU time: starting the process and Qt, not waiting.
 idle_limit_ms=150
 
-usage() {
-    echo "usage: bench/short_runs.sh [--runs N] [BUILD_DIR]" >&2
-    exit 2
-}
-
-while (($#)); do
-    case $1 in
-        --runs) (($# >= 2)) || usage; runs=$2; shift 2 ;;
-        -*) usage ;;
-        *) build=$1; shift ;;
-    esac
-done
-[[ $runs =~ ^[1-9][0-9]*$ ]] || usage
 source "$here/tools.sh"
+bench_options "bench/short_runs.sh [--runs N] [BUILD_DIR]" 'runs=^[1-9][0-9]*$' -- "$@"
 build=$(usable_build "$build" vantorel-convert)
 convert=$build/vantorel-convert
 

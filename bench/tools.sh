@@ -14,3 +14,31 @@ usable_build() {
     fi
     echo "$dir"
 }
+
+# bench_options USAGE NAME=PATTERN... -- ARGS...: reads a benchmark script's options into the variables of
+# their names (--NAME V or --NAME=V, V matching the extended regular expression PATTERN) and a lone word into
+# `build`; on anything else, or -h, prints "usage: USAGE" and exits 2.
+bench_options() {
+    local usage=$1 name value
+    local -A pattern=()
+    shift
+    while (($#)) && [[ $1 != -- ]]; do
+        pattern[${1%%=*}]=${1#*=}
+        shift
+    done
+    (($#)) && shift
+    while (($#)); do
+        case $1 in
+            --*=*) name=${1%%=*} value=${1#*=}; shift ;;
+            --*) name=$1; (($# >= 2)) && value=$2 || name=; shift $(($# >= 2 ? 2 : 1)) ;;
+            -*) name= ;;
+            *) build=$1; shift; continue ;;
+        esac
+        name=${name#--}
+        if [[ -z $name || -z ${pattern[$name]+set} || ! $value =~ ${pattern[$name]} ]]; then
+            echo "usage: $usage" >&2
+            exit 2
+        fi
+        printf -v "$name" '%s' "$value"
+    done
+}
