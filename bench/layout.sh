@@ -34,21 +34,7 @@ if [[ ! -s $drawing || $gen -nt $drawing ]]; then
 fi
 
 # Runs the converter with "$@" $runs times; sets best (nanoseconds).
-best_of() {
-    best=0
-    local i start end
-    for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        "$convert" "$@" -o "$scratch/picture.bmp" "$drawing" >"$scratch/log" 2>&1 || {
-            echo "bench: vantorel-convert $* failed" >&2
-            cat "$scratch/log" >&2
-            exit 1
-        }
-        end=$(date +%s%N)
-        ((best == 0 || end - start < best)) && best=$((end - start))
-    done
-    return 0
-}
+best_of() { best_time "$convert" "$@" -o "$scratch/picture.bmp" "$drawing"; }
 
 # Model space 2000 units wide at 4 pixels a unit; the A3 sheet 420 mm wide at 19 pixels a millimetre.
 best_of -m 4

@@ -46,17 +46,7 @@ wide=$(drawing wide --lineweight 50)
 
 # The best wall time (seconds) of $runs conversions of "$@".
 best_of() {
-    local best=0 i start end
-    for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        "$convert" -m "$multiplier" -o "$scratch/picture.bmp" "$@" >"$scratch/log" 2>&1 || {
-            echo "bench: vantorel-convert failed on $*" >&2
-            cat "$scratch/log" >&2
-            exit 1
-        }
-        end=$(date +%s%N)
-        ((best == 0 || end - start < best)) && best=$((end - start))
-    done
+    best_time "$convert" -m "$multiplier" -o "$scratch/picture.bmp" "$@"
     awk -v ns="$best" 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
 

@@ -27,21 +27,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # Runs the converter on "$1" $runs times; sets best (nanoseconds).
-best_of() {
-    best=0
-    local i start end
-    for ((i = 0; i < runs; i++)); do
-        start=$(date +%s%N)
-        "$convert" -m "$multiplier" -o "$scratch/picture.bmp" "$1" >"$scratch/log" 2>&1 || {
-            echo "bench: vantorel-convert failed on $1" >&2
-            cat "$scratch/log" >&2
-            exit 1
-        }
-        end=$(date +%s%N)
-        ((best == 0 || end - start < best)) && best=$((end - start))
-    done
-    return 0
-}
+best_of() { best_time "$convert" -m "$multiplier" -o "$scratch/picture.bmp" "$1"; }
 
 declare -A nanoseconds bytes
 for kind in lines text; do

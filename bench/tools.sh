@@ -42,3 +42,21 @@ bench_options() {
         printf -v "$name" '%s' "$value"
     done
 }
+
+# best_time COMMAND...: runs COMMAND $runs times, its output into $scratch/log, and sets best to the
+# shortest wall time (nanoseconds); when a run fails, prints its log and exits 1.
+best_time() {
+    best=0
+    local i start end
+    for ((i = 0; i < runs; i++)); do
+        start=$(date +%s%N)
+        "$@" >"$scratch/log" 2>&1 || {
+            echo "bench: ${1##*/} ${*:2} failed" >&2
+            cat "$scratch/log" >&2
+            exit 1
+        }
+        end=$(date +%s%N)
+        ((best == 0 || end - start < best)) && best=$((end - start))
+    done
+    return 0
+}
