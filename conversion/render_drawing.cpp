@@ -609,8 +609,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
 
 QStringList ListLayouts(const QString &path, ConversionProgress *progress)
 {
-    ConversionState state;
-    state.DxfFileName = path;
+    ConversionState state = measuringState(path, progress);
     try {
         readLayoutDefinitions(state, progress);
     } catch (ConversionError &error) {

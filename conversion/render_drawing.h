@@ -28,7 +28,7 @@ void RenderDrawing(ConversionState &state, const DrawingSettings &settings, Canv
                    ConversionProgress *progress = nullptr);
 
 /// The layouts of the drawing at `path`, Model first, then its sheets by tab order. Reads the whole file
-/// once; throws ConversionError as RenderDrawing does.
+/// once, `progress` counting that reading alone; throws ConversionError as RenderDrawing does.
 QStringList ListLayouts(const QString &path, ConversionProgress *progress = nullptr);
 
 /// Reads the drawing at `path` in one measuring pass at `multiplier` (the setting's text, pixels per

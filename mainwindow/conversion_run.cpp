@@ -145,6 +145,8 @@ void ConversionRun::work()
         }
         RenderDrawing(state, settings, *canvas, viewport, &m_progress);
         canvas->image(); // the last batch of the drawing is finished here, not on the window's thread
+        if (m_listLayouts)
+            listLayouts();
         m_outcome = Outcome::Converted;
     } catch (const ConversionError &error) {
         m_outcome = error.kind() == ConversionError::Kind::Cancelled ? Outcome::Cancelled : Outcome::Failed;
@@ -156,10 +158,27 @@ void ConversionRun::work()
     }
 }
 
+// The layouts follow the entities, which model space is drawn without: the file is read once more for them.
+void ConversionRun::listLayouts()
+{
+    m_listing = true;
+    layouts = {QStringLiteral("Model")};
+    try {
+        layouts = ListLayouts(state.DxfFileName, &m_progress);
+    } catch (const ConversionError &error) {
+        // The drawing was read a moment ago: whatever else stops this leaves model space alone on offer.
+        if (error.kind() == ConversionError::Kind::Cancelled)
+            throw;
+    }
+}
+
 double ConversionRun::fraction() const
 {
-    // Fitting reads the file three times: once to measure, twice to convert.
+    // Fitting reads the file three times: once to measure, twice to convert; listing the layouts once
+    // more after converting.
     const double f = m_progress.fraction();
+    if (m_listLayouts)
+        return m_listing ? (2 + f) / 3 : 2 * f / 3;
     if (!m_fit)
         return f;
     return m_measuring ? f / 3 : (1 + 2 * f) / 3;

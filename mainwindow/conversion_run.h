@@ -8,6 +8,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -43,19 +44,27 @@ public:
         m_view = view;
     }
 
+    /// Before run(): after converting, read the drawing's layouts too (Model, then its sheets) into
+    /// `layouts`, on the conversion's thread; where they cannot be read, Model alone.
+    void listLayoutsAfter() { m_listLayouts = true; }
+
     ConversionState state;                // the driver's state, updated as it goes
     DrawingSettings settings;             // as the conversion read them
     std::unique_ptr<RasterCanvas> canvas; // the picture
     HeadlessViewport viewport;            // the bars, the canvas's place and pointer, as the driver left them
     QString failure;                      // what went wrong, for the user: file, line and cause
+    QStringList layouts;                  // with listLayoutsAfter(), the drawing's layouts
 
 private:
     void work();
+    void listLayouts();
     double fraction() const;
 
     ConversionProgress m_progress;
     std::atomic<bool> m_measuring{false}; // fitting, and still in its measuring pass
     bool m_fit = false;
+    bool m_listLayouts = false;
+    std::atomic<bool> m_listing{false}; // listing the layouts, after the conversion
     QSize m_view;
     Outcome m_outcome = Outcome::Failed;
 };

@@ -399,12 +399,10 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
     opening.layout.clear(); // a drawing opens on its model space
     ConversionRun run(m_state, opening, std::make_unique<RasterCanvas>());
     PrepareNewDrawing(run.state, *run.canvas, path);
+    run.listLayoutsAfter();
     const ConversionRun::Outcome outcome = convert(run, {}, false);
     if (outcome == ConversionRun::Outcome::Converted) {
-        m_fitToDrawing = false;
-        m_layerSwitches.clear();
-        listLayers();
-        offerLayouts();
+        opened(run.layouts);
         showFileName();
         return;
     }
@@ -428,11 +426,9 @@ void MainWindow::openDrawing(const QString &path, const ConversionState &before)
     opening.dpi.clear();
     ConversionRun again(m_state, opening, std::make_unique<RasterCanvas>());
     PrepareNewDrawing(again.state, *again.canvas, path);
+    again.listLayoutsAfter();
     if (convert(again) == ConversionRun::Outcome::Converted) {
-        m_fitToDrawing = false;
-        m_layerSwitches.clear();
-        listLayers();
-        offerLayouts();
+        opened(again.layouts);
         showFileName();
     } else {
         m_multiplierBox->setText(typed);
@@ -848,18 +844,14 @@ void MainWindow::switchPicture()
         m_pictureControls->setSwitches(m_shownSwitches);
 }
 
-// The open drawing's layouts, for the chooser. Model space is drawn without reading the layouts, which
-// follow the entities: the file is read once more for them.
-void MainWindow::offerLayouts()
+// A drawing just opened: drawn from its origin with the layers as the file has them, and its `layouts`
+// offered in the chooser.
+void MainWindow::opened(const QStringList &layouts)
 {
-    QStringList names{QStringLiteral("Model")};
-    try {
-        const WaitCursor wait;
-        names = ListLayouts(m_state.DxfFileName);
-    } catch (const ConversionError &) {
-        // The drawing was read a moment ago: whatever stops this leaves model space alone on offer.
-    }
-    m_pictureControls->setLayouts(names);
+    m_fitToDrawing = false;
+    m_layerSwitches.clear();
+    listLayers();
+    m_pictureControls->setLayouts(layouts);
 }
 
 // Another layout chosen: its sheet (or model space) is drawn from its own origin, as a drawing opens; a

@@ -134,7 +134,7 @@ private:
     void showScale();
     void switchPicture();
     void chooseLayout();
-    void offerLayouts();
+    void opened(const QStringList &layouts);
     std::unique_ptr<QSettings> openMemory() const;
     void recall();
     void remember() const;
